@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/filament/DeviceHandle.h"
+#include "engine/render/filament/DeviceOptions.h"
+#include "engine/render/filament/LightDesc.h"
+#include "engine/render/filament/MeshData.h"
+#include "engine/render/filament/OverlayQuad.h"
+#include "engine/render/filament/OverlayTriangle.h"
+#include "engine/render/filament/ShaderKind.h"
+#include "engine/render/filament/TextureDesc.h"
+
+namespace showroom {
+
+// Drawing layer over Filament (OpenGL backend). All positions, directions and matrices are in
+// our frame (left-handed, x right, y up, z forward); the device converts to Filament's frame.
+// Angles in degrees. Not thread-safe: use from the thread that created it.
+class FilamentDevice {
+public:
+    // Returns null and fills error when no X display can be opened (Filament would otherwise
+    // end the process) or the engine or swap chain cannot be made.
+    static std::unique_ptr<FilamentDevice> Create(const DeviceOptions& options, std::string& error);
+    ~FilamentDevice();
+    FilamentDevice(const FilamentDevice&) = delete;
+    FilamentDevice& operator=(const FilamentDevice&) = delete;
+
+    void Resize(uint32_t width, uint32_t height);
+    uint32_t GetWidth() const;
+    uint32_t GetHeight() const;
+
+    // Meshes. An invalid mesh (no positions, index out of range) gives an invalid handle.
+    MeshHandle CreateMesh(const MeshData& data);
+    void DestroyMesh(MeshHandle mesh);
+
+    // Textures.
+    TextureHandle CreateTexture(const TextureDesc& desc);
+    void DestroyTexture(TextureHandle texture);
+    TextureHandle GetWhiteTexture() const;
+
+    // Material instances. Names are the Filament parameter names (baseColor, lmLerp, mainTex...).
+    // Setters ignore names the shader does not have and return false.
+    MaterialInstanceHandle CreateMaterialInstance(ShaderKind kind);
+    void DestroyMaterialInstance(MaterialInstanceHandle instance);
+    ShaderKind GetShaderKind(MaterialInstanceHandle instance) const;
+    bool HasParameter(MaterialInstanceHandle instance, std::string_view name) const;
+    bool SetFloat(MaterialInstanceHandle instance, std::string_view name, float value);
+    bool SetFloat3(MaterialInstanceHandle instance, std::string_view name, const glm::vec3& value);
+    bool SetFloat4(MaterialInstanceHandle instance, std::string_view name, const glm::vec4& value);
+    // An invalid texture binds the white texture.
+    bool SetTexture(MaterialInstanceHandle instance, std::string_view name, TextureHandle texture);
+
+    // Renderables: one material instance per sub-mesh (missing ones use a default Lit instance).
+    RenderableHandle CreateRenderable(MeshHandle mesh, const std::vector<MaterialInstanceHandle>& materials,
+                                      bool castShadows = true, bool receiveShadows = true);
+    void DestroyRenderable(RenderableHandle renderable);
+    void SetTransform(RenderableHandle renderable, const glm::mat4& world);
+    void SetMaterial(RenderableHandle renderable, uint32_t slot, MaterialInstanceHandle instance);
+    void SetVisible(RenderableHandle renderable, bool visible);
+
+    // Camera: world matrix without scale, looking along its +z.
+    void SetCamera(const glm::mat4& world, float verticalFovDeg, float nearPlane, float farPlane);
+    void SetCamera(const glm::vec3& position, const glm::quat& rotation, float verticalFovDeg,
+                   float nearPlane, float farPlane);
+
+    // Lights. The sun is a shadow-casting directional light that always exists.
+    void SetSun(const glm::vec3& direction, const glm::vec3& color, float intensityLux);
+    LightHandle CreateLight(const LightDesc& desc);
+    void UpdateLight(LightHandle light, const LightDesc& desc);
+    void DestroyLight(LightHandle light);
+
+    // Environment from cmgen KTX files (skybox may be empty: the clear colour shows).
+    bool LoadEnvironment(const std::string& iblKtxPath, const std::string& skyboxKtxPath,
+                         float intensity, std::string& error);
+    void ClearEnvironment();
+    void SetClearColor(const glm::vec4& linearRgba);
+
+    // UI overlay for the next frames (kept until replaced), drawn over the 3D view in list order,
+    // quads before triangles.
+    void SetOverlay(const std::vector<OverlayQuad>& quads, const std::vector<OverlayTriangle>& triangles = {});
+    // Called once per frame inside an ImGui frame, after the overlay.
+    void SetGuiCallback(std::function<void()> callback);
+    // Only valid inside the GUI callback. Text starts at the rect's top-left corner.
+    void DrawGuiLabel(const glm::vec4& rect, std::string_view text, float sizePx, const glm::vec4& rgba);
+
+    // Renders one frame; false when Filament skipped it.
+    bool RenderFrame();
+    // Renders a frame and returns its pixels, RGBA8 rows top-down (empty on failure).
+    std::vector<uint8_t> ReadPixels();
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, uint32_t width,
+                         uint32_t height);
+
+    struct Impl;
+
+private:
+    explicit FilamentDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace showroom
