@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace showroom {
+
+// Generates the test car package: testcar.glb, the four baked maps and README.md.
+class CarBuilder {
+public:
+    static constexpr const char* MODEL_FILE = "testcar.glb";
+    static constexpr const char* LIGHTMAP_OPEN_FILE = "lm_open.png";
+    static constexpr const char* LIGHTMAP_CLOSED_FILE = "lm_closed.png";
+    static constexpr const char* REFLECTION_OPEN_FILE = "rm_open.png";
+    static constexpr const char* REFLECTION_CLOSED_FILE = "rm_closed.png";
+    static constexpr const char* README_FILE = "README.md";
+
+    // Writes every file into outDir (created if missing). On failure returns false and sets
+    // error to a line naming the file.
+    static bool Run(const std::filesystem::path& outDir, std::string& error);
+};
+
+}  // namespace showroom

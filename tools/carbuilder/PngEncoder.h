@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace showroom {
+
+// 8-bit greyscale PNG encoding; the bytes depend only on the pixels.
+class PngEncoder {
+public:
+    static std::vector<uint8_t> EncodeGrey(const std::vector<uint8_t>& pixels, int width, int height);
+};
+
+}  // namespace showroom
