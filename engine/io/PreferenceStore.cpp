@@ -1,0 +1,224 @@
+#include "engine/io/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/JsonText.h"
+#include "engine/io/LoadError.h"
+
+namespace showroom {
+
+namespace {
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::filesystem::path HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
+
+// Writes all of `data` to a new file and syncs it; false with `error` set otherwise.
+bool WriteSynced(const std::filesystem::path& file, const std::string& data, std::string& error) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = Errno(("cannot create " + file.string()).c_str());
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = Errno(("cannot write " + file.string()).c_str());
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    error = Errno(("cannot sync " + file.string()).c_str());
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = Errno(("cannot close " + file.string()).c_str());
+    return false;
+  }
+  return true;
+}
+
+// Makes the rename itself durable; failure here loses nothing already written, so it is ignored.
+void SyncDirectory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string UtcTimestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+}  // namespace
+
+std::filesystem::path PreferenceStore::DefaultPath() {
+  // Relative values are ignored, as the XDG base directory rules ask.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path base =
+      (xdg && *xdg == '/') ? std::filesystem::path(xdg) : HomeDirectory() / ".config";
+  return base / "showroom" / "preferences.json";
+}
+
+PreferenceStore::PreferenceStore() : PreferenceStore(DefaultPath()) {}
+
+PreferenceStore::PreferenceStore(std::filesystem::path path) : path_(std::move(path)) {}
+
+void PreferenceStore::SetReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+
+void PreferenceStore::SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename_ = std::move(hook); }
+
+void PreferenceStore::Report(const std::string& message) {
+  lastError_ = message;
+  if (reporter_) reporter_(message);
+  else std::cerr << "PreferenceStore: " << message << "\n";
+}
+
+std::string PreferenceStore::MoveAside(const std::string& reason) {
+  values_.clear();
+  const std::string base = path_.string() + ".corrupt-" + UtcTimestamp();
+  std::filesystem::path aside = base;
+  std::error_code ec;
+  // Two corrupt files within one second must not overwrite each other.
+  for (int i = 1; std::filesystem::exists(aside, ec) && i < 1000; ++i) aside = base + "-" + std::to_string(i);
+  std::string message = "corrupt preference file: " + reason;
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) message += "; could not move it aside: " + ec.message();
+  else message += "; moved aside to " + aside.string() + ", starting with empty preferences";
+  Report(message);
+  return message;
+}
+
+std::string PreferenceStore::Load() {
+  values_.clear();
+  std::error_code ec;
+  const auto status = std::filesystem::status(path_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return "";
+  if (ec) {
+    const std::string message = "cannot read preference file " + path_.string() + ": " + ec.message();
+    Report(message);
+    return message;
+  }
+  std::string text;
+  try {
+    text = JsonText::ReadFile(path_);
+  } catch (const LoadError& e) {
+    // Unreadable is not corrupt: leave the file alone, it may be fine once permissions are.
+    const std::string message = std::string("cannot read preference file: ") + e.what();
+    Report(message);
+    return message;
+  }
+  nlohmann::json doc;
+  try {
+    doc = JsonText::Parse(text, path_.string());
+  } catch (const LoadError& e) {
+    return MoveAside(e.what());
+  }
+  if (!doc.is_object()) {
+    return MoveAside(path_.string() + ": expected an object of strings, got " + JsonText::TypeName(doc));
+  }
+  std::map<std::string, std::string> loaded;
+  for (const auto& [key, value] : doc.items()) {
+    if (!value.is_string()) {
+      return MoveAside(path_.string() + ": at " + JsonText::Append("", std::string_view(key)) +
+                       ": expected a string, got " + JsonText::TypeName(value));
+    }
+    loaded.emplace(key, value.get<std::string>());
+  }
+  values_ = std::move(loaded);
+  return "";
+}
+
+bool PreferenceStore::Save() {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values_) doc[key] = value;
+  std::string data;
+  try {
+    // Replace invalid UTF-8 rather than fail: a value from outside must not block saving the rest.
+    data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  } catch (const std::exception& e) {
+    Report(std::string("cannot encode preferences: ") + e.what());
+    return false;
+  }
+
+  std::error_code ec;
+  const std::filesystem::path dir = path_.parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    Report("cannot create " + dir.string() + ": " + ec.message());
+    return false;
+  }
+  const std::filesystem::path temporary = path_.string() + ".tmp";
+  std::string error;
+  if (!WriteSynced(temporary, data, error)) {
+    std::filesystem::remove(temporary, ec);
+    Report("cannot save preferences: " + error);
+    return false;
+  }
+  try {
+    if (beforeRename_) beforeRename_(temporary);
+  } catch (const std::exception& e) {
+    std::filesystem::remove(temporary, ec);
+    Report(std::string("saving preferences interrupted: ") + e.what());
+    return false;
+  } catch (...) {
+    std::filesystem::remove(temporary, ec);
+    Report("saving preferences interrupted");
+    return false;
+  }
+  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+    error = Errno(("cannot replace " + path_.string()).c_str());
+    std::filesystem::remove(temporary, ec);
+    Report("cannot save preferences: " + error);
+    return false;
+  }
+  SyncDirectory(dir);
+  lastError_.clear();
+  return true;
+}
+
+std::string PreferenceStore::GetString(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? std::string() : it->second;
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  return Save();
+}
+
+bool PreferenceStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) == 0) return true;
+  return Save();
+}
+
+}  // namespace showroom

@@ -1,0 +1,94 @@
+#include "engine/io/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files.h"
+#include "TempDir.h"
+#include "engine/io/LoadError.h"
+
+namespace showroom {
+namespace {
+
+TEST(JsonTextTest, AcceptsComments) {
+  const auto doc = JsonText::Parse("// list\n{ /* a */ \"a\": [1, 2], // two\n \"b\": \"x\" }", "c.json");
+  EXPECT_EQ(doc["a"].size(), 2u);
+  EXPECT_EQ(doc["b"], "x");
+}
+
+TEST(JsonTextTest, ErrorsNameFileLineColumnAndExpectation) {
+  struct Case {
+    std::string text;
+    int line;
+    int column;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"", 1, 1, "unexpected end of input; expected '[', '{', or a literal"},
+      {"{\n  \"a\": 1\n  \"b\": 2\n}", 3, 5, "unexpected string literal; expected '}'"},
+      {"{\"a\": 1,}", 1, 9, "unexpected '}'; expected string literal"},
+      {"[1, 2", 1, 6, "unexpected end of input; expected ']'"},
+      {"// c\n/* d\n */ {\"k\": tru }", 3, 14, "invalid literal"},
+      {"{\"\xc3\xa9t\xc3\xa9\": x}", 1, 9, "invalid literal"},  // columns count characters
+      {"{} x", 1, 4, "expected end of input"},
+  };
+  // The place is the last character read, as the parser saw it: the end of a bad token.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      JsonText::Parse(c.text, "data/x.json");
+      ADD_FAILURE() << "parsed";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.file(), "data/x.json");
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_EQ(e.column(), c.column);
+      EXPECT_NE(e.message().find(c.expected), std::string::npos) << e.message();
+      EXPECT_EQ(std::string(e.what()).rfind("data/x.json:" + std::to_string(c.line) + ":" +
+                                                std::to_string(c.column) + ": syntax error", 0),
+                0u)
+          << e.what();
+    }
+  }
+}
+
+TEST(JsonTextTest, LineColumnOfOffsets) {
+  int line = 0;
+  int column = 0;
+  JsonText::LineColumn("ab\ncd", 4, line, column);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(column, 2);
+  JsonText::LineColumn("ab", 99, line, column);  // past the end: clamps to the end
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(column, 3);
+}
+
+TEST(JsonTextTest, PointersEscapeKeys) {
+  EXPECT_EQ(JsonText::Pointer({"objects", 3, "components", 0, "fields", "speed"}),
+            "/objects/3/components/0/fields/speed");
+  EXPECT_EQ(JsonText::Pointer({"a/b", "m~n"}), "/a~1b/m~0n");
+  EXPECT_EQ(JsonText::Pointer({}), "");
+  // The result addresses the right value in nlohmann's own reading.
+  const auto doc = nlohmann::json::parse(R"({"a/b": [0, {"m~n": 7}]})");
+  EXPECT_EQ(doc.at(nlohmann::json::json_pointer(JsonText::Pointer({"a/b", 1, "m~n"}))), 7);
+  EXPECT_EQ(JsonText::Append("/scenes", std::size_t{2}), "/scenes/2");
+}
+
+TEST(JsonTextTest, ParseFileReportsUnreadableFiles) {
+  TempDir dir;
+  WriteText(dir.path() / "ok.json", "{\"a\": 1}");
+  EXPECT_EQ(JsonText::ParseFile(dir.path() / "ok.json")["a"], 1);
+  for (const auto& bad : {dir.path() / "missing.json", dir.path()}) {
+    try {
+      JsonText::ParseFile(bad);
+      ADD_FAILURE() << bad;
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.file(), bad.string());
+      EXPECT_EQ(e.line(), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace showroom
