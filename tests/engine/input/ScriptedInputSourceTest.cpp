@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <glm/geometric.hpp>
 #include <vector>
@@ -78,6 +80,25 @@ TEST(ScriptedInputSourceTest, ExampleScriptDrivesInput) {
                                              "Moved", "Moved", "Moved", "Moved", "Ended", "-"};
   EXPECT_EQ(dragPhases, expected);
   EXPECT_EQ(input.touchCount(), 0);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The documented example is this test's script, so the two cannot drift apart.
+TEST(ScriptedInputSourceTest, DocumentedExampleIsTheTestedOne) {
+  const std::string doc = ReadAll(std::string(SHOWROOM_TEST_DIR) + "/../../../docs/input-script.md");
+  const auto section = doc.find("## Complete example");
+  ASSERT_NE(section, std::string::npos);
+  const auto open = doc.find("```\n", section);
+  ASSERT_NE(open, std::string::npos);
+  const auto close = doc.find("```", open + 4);
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_EQ(doc.substr(open + 4, close - open - 4), ReadAll(EXAMPLE));
 }
 
 TEST(ScriptedInputSourceTest, BuiltInCodeMatchesParsedText) {
