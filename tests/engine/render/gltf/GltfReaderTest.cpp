@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -676,4 +677,36 @@ TEST(GltfReader, MissingFileNamesIt) {
     std::string error;
     EXPECT_FALSE(GltfReader::Read("/nonexistent/dir/car.glb", doc, error));
     EXPECT_EQ(error, "/nonexistent/dir/car.glb: not found or not a regular file");
+}
+
+// The generated test car: front along +z and left side on +x in the file. After conversion the
+// front must stay forward (+z) and the left side must be on -x, with x pointing right.
+TEST(GltfReader, TestCarKeepsItsFrontForwardAndLeftSideLeft) {
+    GltfDocument doc;
+    std::string error;
+    ASSERT_TRUE(GltfReader::Read(SHOWROOM_DATA_DIR "/cars/testcar/testcar.glb", doc, error)) << error;
+    EXPECT_TRUE(doc.warnings.empty());
+    ConvertToLeftHanded(doc);
+    auto node = [&](const std::string& name) -> const GltfNode& {
+        auto it = std::find_if(doc.nodes.begin(), doc.nodes.end(), [&](const GltfNode& n) { return n.name == name; });
+        EXPECT_NE(it, doc.nodes.end()) << name;
+        return *it;
+    };
+    const GltfNode& door = node("Door_FL");  // front left
+    EXPECT_EQ(doc.nodes[door.parent].name, "TestCar");
+    ExpectNear(door.translation, {-0.90f, 0.0f, 0.85f}, 1e-4f);
+    EXPECT_LT(node("Wheel_Sport_FL").translation.x, 0.0f);
+    EXPECT_GT(node("Wheel_Sport_FL").translation.z, 0.0f);
+    EXPECT_GT(node("Wheel_Sport_RR").translation.x, 0.0f);
+    EXPECT_LT(node("Wheel_Sport_RR").translation.z, 0.0f);
+    for (const auto& mesh : doc.meshes)
+        for (const auto& p : mesh.primitives) {
+            EXPECT_EQ(p.uv1.size(), p.positions.size()) << mesh.name;
+            EXPECT_EQ(p.normals.size(), p.positions.size()) << mesh.name;
+        }
+    auto glass = std::find_if(doc.materials.begin(), doc.materials.end(), [](const GltfMaterial& m) { return m.name == "Glass"; });
+    ASSERT_NE(glass, doc.materials.end());
+    EXPECT_EQ(glass->alphaMode, GltfMaterial::AlphaMode::Blend);
+    EXPECT_TRUE(glass->doubleSided);
+    EXPECT_NEAR(glass->baseColorFactor.a, 0.35f, 1e-6f);
 }
