@@ -112,7 +112,7 @@ Input::TouchState* Input::FindTouch(int fingerId) {
 
 void Input::ApplyPointer(const InputEvent& e, Carry& carry) {
   auto carryOver = [&] {
-    carried_.push_back(e);
+    CarryOver(e);
     carry.fingers.insert(e.fingerId);
   };
   if (carry.fingers.contains(e.fingerId)) return carryOver();
@@ -154,7 +154,7 @@ void Input::ApplyMouseButton(const InputEvent& e, Carry& carry) {
   const int b = e.button;
   if (!ValidButton(b)) return;
   auto carryOver = [&] {
-    carried_.push_back(e);
+    CarryOver(e);
     carry.buttons.insert(b);
   };
   if (carry.buttons.contains(b)) return carryOver();
@@ -176,7 +176,7 @@ void Input::ApplyMouseButton(const InputEvent& e, Carry& carry) {
 void Input::ApplyKey(const InputEvent& e, Carry& carry) {
   if (e.key.empty()) return;
   auto carryOver = [&] {
-    carried_.push_back(e);
+    CarryOver(e);
     carry.keys.insert(e.key);
   };
   if (carry.keys.contains(e.key)) return carryOver();
@@ -190,6 +190,10 @@ void Input::ApplyKey(const InputEvent& e, Carry& carry) {
     if (keysHeld_.erase(e.key) == 0) return;
     keysUp_.insert(e.key);
   }
+}
+
+void Input::CarryOver(const InputEvent& e) {
+  if (carried_.size() < MAX_PENDING_EVENTS) carried_.push_back(e);
 }
 
 void Input::SetMousePosition(glm::vec2 p) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class Input {
   // "Mouse X"/"Mouse Y" report the pointer motion of the frame in pixels times this factor.
   static constexpr float MOUSE_AXIS_SENSITIVITY = 0.1f;
   static constexpr int MOUSE_BUTTON_COUNT = 3;  // 0 left, 1 right, 2 middle
+  // A source that floods one finger with downs and ups faster than they can be shown would grow
+  // the carried-over events without end; beyond this many the newest are dropped.
+  static constexpr std::size_t MAX_PENDING_EVENTS = 256;
   static constexpr std::string_view AXIS_SCROLL_WHEEL = "Mouse ScrollWheel";
   static constexpr std::string_view AXIS_MOUSE_X = "Mouse X";
   static constexpr std::string_view AXIS_MOUSE_Y = "Mouse Y";
@@ -43,6 +47,9 @@ class Input {
   void BeginFrame(InputSource& source);
   // Forgets everything, as a freshly constructed instance.
   void Reset();
+
+  // Events carried over to the next frame (see above).
+  std::size_t pendingEventCount() const { return carried_.size(); }
 
   // Index of the current frame: 0 after the first BeginFrame, -1 before.
   int frameIndex() const { return frameIndex_; }
@@ -88,6 +95,7 @@ class Input {
   };
 
   void Apply(const InputEvent& e, Carry& carry);
+  void CarryOver(const InputEvent& e);
   void ApplyPointer(const InputEvent& e, Carry& carry);
   void ApplyMouseButton(const InputEvent& e, Carry& carry);
   void ApplyKey(const InputEvent& e, Carry& carry);

@@ -116,7 +116,12 @@ std::string PreferenceStore::MoveAside(const std::string& reason) {
   return message;
 }
 
+void PreferenceStore::EnsureLoaded() {
+  if (!loaded_) Load();
+}
+
 std::string PreferenceStore::Load() {
+  loaded_ = true;
   values_.clear();
   std::error_code ec;
   const auto status = std::filesystem::status(path_, ec);
@@ -157,6 +162,7 @@ std::string PreferenceStore::Load() {
 }
 
 bool PreferenceStore::Save() {
+  EnsureLoaded();
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
   std::string data;
@@ -212,11 +218,13 @@ std::string PreferenceStore::GetString(const std::string& key) const {
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  EnsureLoaded();
   values_[key] = value;
   return Save();
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
+  EnsureLoaded();
   if (values_.erase(key) == 0) return true;
   return Save();
 }

@@ -32,13 +32,15 @@ class PreferenceStore {
   // strings is moved aside to "<name>.corrupt-<UTC timestamp>" and the store starts empty.
   // Returns the warning that was reported, or "" when the file was fine or missing.
   std::string Load();
-  // Writes the whole store; false (after reporting) when it could not be written.
+  // Writes the whole store (loading first if that never happened); false (after reporting) when
+  // it could not be written.
   bool Save();
 
   // "" for a missing key.
   std::string GetString(const std::string& key) const;
   bool HasKey(const std::string& key) const;
-  // Both save at once; false when the save failed (the change stays in memory).
+  // Both save at once; false when the save failed (the change stays in memory). A store that was
+  // never loaded loads first, so a change never wipes the keys already in the file.
   bool SetString(const std::string& key, const std::string& value);
   bool DeleteKey(const std::string& key);
 
@@ -52,12 +54,14 @@ class PreferenceStore {
  private:
   void Report(const std::string& message);
   std::string MoveAside(const std::string& reason);
+  void EnsureLoaded();
 
   std::filesystem::path path_;
   std::map<std::string, std::string> values_;
   Reporter reporter_;
   BeforeRenameHook beforeRename_;
   std::string lastError_;
+  bool loaded_ = false;
 };
 
 }  // namespace showroom

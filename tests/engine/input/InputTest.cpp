@@ -103,6 +103,21 @@ TEST(InputTest, TapInsideOneFrameIsNeverLost) {
             (std::vector<std::string>{"0:Began 1:Began", "0:Ended 1:Stationary"}));
 }
 
+TEST(InputTest, FloodOfTapsStaysBounded) {
+  Input input;
+  std::vector<InputEvent> taps;
+  for (int i = 0; i < 50; ++i) {
+    taps.push_back(E::PointerDown(0, {1, 1}));
+    taps.push_back(E::PointerUp(0));
+  }
+  for (int frame = 0; frame < 100; ++frame) {
+    input.BeginFrame(taps);
+    ASSERT_LE(input.pendingEventCount(), Input::MAX_PENDING_EVENTS);
+  }
+  EXPECT_EQ(input.pendingEventCount(), Input::MAX_PENDING_EVENTS);
+  EXPECT_EQ(input.touchCount(), 1);
+}
+
 TEST(InputTest, TouchesKeepFingerDownOrder) {
   Input input;
   const auto seen = RunFrames(input, {

@@ -67,6 +67,16 @@ TEST_F(PreferenceStoreTest, ValuesRoundTripThroughTheFile) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(PreferenceStoreTest, ChangeBeforeLoadKeepsOtherKeys) {
+  WriteText(file, R"({"REGION": "EU", "other": "kept"})");
+  PreferenceStore store = Make(file);
+  EXPECT_TRUE(store.SetString("REGION", "US"));
+  PreferenceStore again = Make(file);
+  again.Load();
+  EXPECT_EQ(again.GetString("REGION"), "US");
+  EXPECT_EQ(again.GetString("other"), "kept");
+}
+
 TEST_F(PreferenceStoreTest, InterruptedWriteKeepsThePreviousFile) {
   PreferenceStore store = Make(file);
   store.Load();
