@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -156,6 +157,34 @@ TEST(ScriptedInputSourceTest, GoodScriptFormsAreAccepted) {
   EXPECT_EQ(script->EventsAt(3).at(0), InputEvent::PointerUp(2, {1.5f, -2.0f}));
   EXPECT_TRUE(script->EventsAt(4).at(0).hasPosition);
   EXPECT_EQ(script->EventsAt(4).size(), 2u);
+}
+
+// Damaged copies of the example (bytes replaced, cut short) either parse or give an error that
+// names the file and a line; nothing else happens.
+TEST(ScriptedInputSourceTest, DamagedScriptsNeverCrash) {
+  const std::string original = ReadAll(EXAMPLE);
+  ASSERT_FALSE(original.empty());
+  const std::string junk = "#-+.e 0123456789xyz\n\t\r\0\xff";
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  int failures = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = original;
+    for (int edits = 1 + next() % 4; edits > 0; --edits) {
+      text[next() % text.size()] = junk[next() % junk.size()];
+    }
+    if (round % 7 == 0) text.resize(next() % text.size());
+    Input input;
+    std::string error;
+    if (auto script = ScriptedInputSource::Parse(text, "damaged.input", error)) {
+      for (int frame = 0; frame <= std::min(script->LastFrame(), 200) + 1; ++frame) input.BeginFrame(*script);
+    } else {
+      ++failures;
+      ASSERT_EQ(error.rfind("damaged.input:", 0), 0u) << error;
+      ASSERT_NE(error.find(": expected "), std::string::npos) << error;
+    }
+  }
+  EXPECT_GT(failures, 0);
 }
 
 TEST(ScriptedInputSourceTest, UnreadableFileIsAnError) {

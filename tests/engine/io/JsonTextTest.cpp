@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,28 @@ TEST(JsonTextTest, ErrorsNameFileLineColumnAndExpectation) {
           << e.what();
     }
   }
+}
+
+// Damaged documents either parse or give a LoadError with a place inside the text.
+TEST(JsonTextTest, DamagedDocumentsGiveLoadErrors) {
+  const std::string original = "// c\n{ \"scenes\": [ \"a.scene.json\", /* b */ \"b.scene.json\" ],\n  \"n\": -1.5e3 }\n";
+  const std::string junk = "{}[],:\"\\/*-+.e0tn \n\xc3\xff";
+  unsigned seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  int errors = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = original;
+    for (int edits = 1 + next() % 3; edits > 0; --edits) text[next() % text.size()] = junk[next() % junk.size()];
+    try {
+      JsonText::Parse(text, "d.json");
+    } catch (const LoadError& e) {
+      ++errors;
+      ASSERT_GE(e.line(), 1) << e.what();
+      ASSERT_LE(e.line(), 1 + std::count(text.begin(), text.end(), '\n')) << e.what();
+      ASSERT_GE(e.column(), 1) << e.what();
+    }
+  }
+  EXPECT_GT(errors, 0);
 }
 
 TEST(JsonTextTest, LineColumnOfOffsets) {
