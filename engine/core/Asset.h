@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "Object.h"
+
+namespace showroom {
+
+// Base of data loaded from the asset root (templates, data assets, materials, textures, ...).
+// Shared and read-only at run time unless a Part says otherwise; referred to by identity.
+class Asset : public Object {
+ public:
+  Asset() = default;
+  Asset(const Asset& o) : Object(o), path(o.path) {}
+  // Path relative to the asset root it was loaded from; empty for assets made at run time.
+  std::string path;
+  std::string ToString() const override { return name + " (" + KindName() + ")"; }
+  virtual std::string KindName() const { return "Asset"; }
+};
+
+}  // namespace showroom
