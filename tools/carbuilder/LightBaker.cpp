@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace showroom {
 
@@ -17,6 +18,7 @@ constexpr float PI = 3.14159265358979f;
 constexpr float RAY_OFFSET = 0.003f;
 constexpr float AMBIENT_FLOOR = 0.12f;  // darkest value, so cavities are not pitch black
 constexpr int REFLECTION_LOBE = 12;     // Phong exponent of the reflection mask's lobe
+constexpr unsigned MAX_THREADS = 4;     // the build machine is shared
 
 struct Triangle {
     glm::vec3 a, b, c;
@@ -262,49 +264,60 @@ LightBaker::Maps LightBaker::Bake(const CarModel& model, float doorDegrees) {
     auto cosineLobe = [](float u) { return std::sqrt(1.0f - u); };
     auto narrowLobe = [](float u) { return std::pow(1.0f - u, 1.0f / (REFLECTION_LOBE + 1.0f)); };
 
-    for (size_t n = 0; n < model.nodes.size(); ++n) {
-        const glm::mat3 normalMatrix(world[n]);
-        for (const auto& primitive : model.nodes[n].primitives) {
-            if (primitive.region == AtlasRegion::NEUTRAL) continue;
-            for (const auto& chart : primitive.charts) {
-                for (uint32_t k = 1; k + 1 < chart.vertexCount; ++k) {
-                    uint32_t ids[3] = {chart.firstVertex, chart.firstVertex + k, chart.firstVertex + k + 1};
-                    glm::vec2 uv[3];
-                    glm::vec3 pos[3];
-                    for (int c = 0; c < 3; ++c) {
-                        uv[c] = primitive.uv1[ids[c]] * static_cast<float>(size);
-                        pos[c] = glm::vec3(world[n] * glm::vec4(primitive.positions[ids[c]], 1.0f));
-                    }
-                    glm::vec3 normal = glm::normalize(normalMatrix * primitive.normals[ids[0]]);
-                    float area = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
-                    if (std::abs(area) < 1e-8f) continue;
-                    int x0 = std::max(0, static_cast<int>(std::floor(std::min({uv[0].x, uv[1].x, uv[2].x}))));
-                    int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({uv[0].x, uv[1].x, uv[2].x}))));
-                    int y0 = std::max(0, static_cast<int>(std::floor(std::min({uv[0].y, uv[1].y, uv[2].y}))));
-                    int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({uv[0].y, uv[1].y, uv[2].y}))));
-                    for (int y = y0; y <= y1; ++y)
-                        for (int x = x0; x <= x1; ++x) {
-                            if (covered[y * size + x]) continue;
-                            glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                            auto edge = [&](int i, int j) {
-                                return ((uv[j].x - uv[i].x) * (p.y - uv[i].y) - (p.x - uv[i].x) * (uv[j].y - uv[i].y)) / area;
-                            };
-                            float w0 = edge(1, 2), w1 = edge(2, 0), w2 = edge(0, 1);
-                            if (w0 < -1e-4f || w1 < -1e-4f || w2 < -1e-4f) continue;
-                            glm::vec3 point = pos[0] * w0 + pos[1] * w1 + pos[2] * w2;
-                            uint32_t h = Hash(static_cast<uint32_t>(y * size + x));
-                            glm::vec2 jitter(static_cast<float>(h & 0xFFFFu) / 65536.0f,
-                                             static_cast<float>(h >> 16) / 65536.0f);
-                            float light = Visibility(scene, point, normal, LIGHT_RAYS, jitter, cosineLobe);
-                            float mirror = Visibility(scene, point, normal, REFLECTION_RAYS, jitter, narrowLobe);
-                            maps.light[y * size + x] = ToByte(AMBIENT_FLOOR + (1.0f - AMBIENT_FLOOR) * light);
-                            maps.reflection[y * size + x] = ToByte(mirror);
-                            covered[y * size + x] = 1;
+    // Rows are shared out round-robin; every texel is computed from its own inputs only, and each
+    // worker walks the triangles in the same order, so the result does not depend on the thread count.
+    auto bakeRows = [&](int worker, int workers) {
+        for (size_t n = 0; n < model.nodes.size(); ++n) {
+            const glm::mat3 normalMatrix(world[n]);
+            for (const auto& primitive : model.nodes[n].primitives) {
+                if (primitive.region == AtlasRegion::NEUTRAL) continue;
+                for (const auto& chart : primitive.charts) {
+                    for (uint32_t k = 1; k + 1 < chart.vertexCount; ++k) {
+                        uint32_t ids[3] = {chart.firstVertex, chart.firstVertex + k, chart.firstVertex + k + 1};
+                        glm::vec2 uv[3];
+                        glm::vec3 pos[3];
+                        for (int c = 0; c < 3; ++c) {
+                            uv[c] = primitive.uv1[ids[c]] * static_cast<float>(size);
+                            pos[c] = glm::vec3(world[n] * glm::vec4(primitive.positions[ids[c]], 1.0f));
                         }
+                        glm::vec3 normal = glm::normalize(normalMatrix * primitive.normals[ids[0]]);
+                        float area = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
+                        if (std::abs(area) < 1e-8f) continue;
+                        int x0 = std::max(0, static_cast<int>(std::floor(std::min({uv[0].x, uv[1].x, uv[2].x}))));
+                        int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({uv[0].x, uv[1].x, uv[2].x}))));
+                        int y0 = std::max(0, static_cast<int>(std::floor(std::min({uv[0].y, uv[1].y, uv[2].y}))));
+                        int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({uv[0].y, uv[1].y, uv[2].y}))));
+                        for (int y = y0; y <= y1; ++y) {
+                            if (y % workers != worker) continue;
+                            for (int x = x0; x <= x1; ++x) {
+                                if (covered[y * size + x]) continue;
+                                glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                                auto edge = [&](int i, int j) {
+                                    return ((uv[j].x - uv[i].x) * (p.y - uv[i].y) - (p.x - uv[i].x) * (uv[j].y - uv[i].y)) / area;
+                                };
+                                float w0 = edge(1, 2), w1 = edge(2, 0), w2 = edge(0, 1);
+                                if (w0 < -1e-4f || w1 < -1e-4f || w2 < -1e-4f) continue;
+                                glm::vec3 point = pos[0] * w0 + pos[1] * w1 + pos[2] * w2;
+                                uint32_t h = Hash(static_cast<uint32_t>(y * size + x));
+                                glm::vec2 jitter(static_cast<float>(h & 0xFFFFu) / 65536.0f,
+                                                 static_cast<float>(h >> 16) / 65536.0f);
+                                float light = Visibility(scene, point, normal, LIGHT_RAYS, jitter, cosineLobe);
+                                float mirror = Visibility(scene, point, normal, REFLECTION_RAYS, jitter, narrowLobe);
+                                maps.light[y * size + x] = ToByte(AMBIENT_FLOOR + (1.0f - AMBIENT_FLOOR) * light);
+                                maps.reflection[y * size + x] = ToByte(mirror);
+                                covered[y * size + x] = 1;
+                            }
+                        }
+                    }
                 }
             }
         }
-    }
+    };
+    int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(bakeRows, w, workers);
+    bakeRows(0, workers);
+    for (auto& t : threads) t.join();
 
     std::vector<uint8_t> coveredCopy = covered;
     Dilate(maps.light, covered, UvAtlas::PAD + 1);

@@ -1,0 +1,482 @@
+#include "CarBuilder.h"
+#include "GlbFile.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace showroom {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const FILES[] = {"testcar.glb", "lm_open.png", "lm_closed.png", "rm_open.png", "rm_closed.png", "README.md"};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    int At(int index) const { return pixels[static_cast<size_t>(index)]; }
+};
+
+Image LoadGrey(const fs::path& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 1);
+    if (data) {
+        image.pixels.assign(data, data + image.width * image.height);
+        stbi_image_free(data);
+    }
+    return image;
+}
+
+// One drawn primitive with its node's world transform (door closed).
+struct DrawnPrimitive {
+    std::string node;
+    std::string material;
+    glm::mat4 world;
+    std::vector<glm::vec4> positions, normals, uv1;
+    std::vector<uint32_t> indices;
+};
+
+// A texel of the atlas covered by one triangle, with the triangle's world normal and centre.
+struct CoveredTexel {
+    int index;
+    glm::vec3 normal;
+    glm::vec3 centre;
+};
+
+std::vector<CoveredTexel> CoveredTexels(const DrawnPrimitive& p, int size) {
+    std::vector<CoveredTexel> out;
+    for (size_t i = 0; i + 2 < p.indices.size(); i += 3) {
+        glm::vec2 uv[3];
+        glm::vec3 pos[3];
+        for (int c = 0; c < 3; ++c) {
+            uv[c] = glm::vec2(p.uv1[p.indices[i + c]]) * static_cast<float>(size);
+            pos[c] = glm::vec3(p.world * glm::vec4(glm::vec3(p.positions[p.indices[i + c]]), 1.0f));
+        }
+        glm::vec3 normal = glm::normalize(glm::cross(pos[1] - pos[0], pos[2] - pos[0]));
+        float area = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
+        if (std::abs(area) < 1e-6f) continue;
+        int x0 = std::max(0, static_cast<int>(std::min({uv[0].x, uv[1].x, uv[2].x})));
+        int x1 = std::min(size - 1, static_cast<int>(std::max({uv[0].x, uv[1].x, uv[2].x})));
+        int y0 = std::max(0, static_cast<int>(std::min({uv[0].y, uv[1].y, uv[2].y})));
+        int y1 = std::min(size - 1, static_cast<int>(std::max({uv[0].y, uv[1].y, uv[2].y})));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                glm::vec2 q(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                auto edge = [&](int a, int b) {
+                    return ((uv[b].x - uv[a].x) * (q.y - uv[a].y) - (q.x - uv[a].x) * (uv[b].y - uv[a].y)) / area;
+                };
+                float w0 = edge(1, 2), w1 = edge(2, 0), w2 = edge(0, 1);
+                // Strictly inside: texels on a shared edge of two triangles of one face do not count twice.
+                if (w0 <= 1e-3f || w1 <= 1e-3f || w2 <= 1e-3f) continue;
+                out.push_back({y * size + x, normal, pos[0] * w0 + pos[1] * w1 + pos[2] * w2});
+            }
+    }
+    return out;
+}
+
+bool HasAtlasUv(const DrawnPrimitive& p) {
+    auto [lo, hi] = std::minmax_element(p.uv1.begin(), p.uv1.end(), [](auto a, auto b) { return a.x < b.x; });
+    return hi->x - lo->x > 1e-4f;
+}
+
+class CarBuilderOutput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        out = fs::path(::testing::TempDir()) / ("carbuilder_" + std::to_string(getpid()));
+        fs::remove_all(out);
+        generated = CarBuilder::Run(out, generateError);
+        glb = GlbFile::Load((out / "testcar.glb").string(), loadError);
+        if (!loadError.empty() || !glb.json.contains("nodes")) return;
+        const auto& scene = glb.json["scenes"][glb.json.value("scene", 0)];
+        for (int root : scene["nodes"]) Collect(root, glm::mat4(1.0f));
+    }
+    static void TearDownTestSuite() { fs::remove_all(out); }
+
+    static void Collect(int node, const glm::mat4& parent) {
+        glm::mat4 world = parent * glb.LocalMatrix(node);
+        const auto& n = glb.json["nodes"][node];
+        worlds[n["name"]] = world;
+        if (n.contains("mesh"))
+            for (const auto& prim : glb.json["meshes"][n["mesh"].get<int>()]["primitives"]) {
+                DrawnPrimitive d;
+                d.node = n["name"];
+                d.material = glb.json["materials"][prim["material"].get<int>()]["name"];
+                d.world = world;
+                d.positions = glb.ReadFloats(prim["attributes"]["POSITION"]);
+                d.normals = glb.ReadFloats(prim["attributes"]["NORMAL"]);
+                d.uv1 = glb.ReadFloats(prim["attributes"]["TEXCOORD_1"]);
+                d.indices = glb.ReadIndices(prim["indices"]);
+                drawn.push_back(std::move(d));
+            }
+        for (int child : n.value("children", std::vector<int>{})) Collect(child, world);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(generated) << generateError;
+        ASSERT_TRUE(loadError.empty()) << loadError;
+    }
+
+    static const DrawnPrimitive* Find(const std::string& node, const std::string& material) {
+        for (const auto& d : drawn)
+            if (d.node == node && d.material == material) return &d;
+        return nullptr;
+    }
+
+    // Mean value of the texels of `p` whose triangle passes `keep`, in an image.
+    template <typename Keep>
+    static double Mean(const Image& image, const DrawnPrimitive& p, Keep keep, size_t* count = nullptr) {
+        double sum = 0.0;
+        size_t n = 0;
+        for (const auto& t : CoveredTexels(p, image.width))
+            if (keep(t)) {
+                sum += image.At(t.index);
+                ++n;
+            }
+        if (count) *count = n;
+        return n ? sum / static_cast<double>(n) : -1.0;
+    }
+
+    static inline fs::path out;
+    static inline bool generated = false;
+    static inline std::string generateError, loadError;
+    static inline GlbFile glb;
+    static inline std::vector<DrawnPrimitive> drawn;
+    static inline std::map<std::string, glm::mat4> worlds;
+};
+
+TEST_F(CarBuilderOutput, GlbHeaderAndChunksAreConsistent) {
+    EXPECT_EQ(glb.magic, 0x46546C67u);
+    EXPECT_EQ(glb.version, 2u);
+    EXPECT_EQ(glb.length, glb.bytes.size());
+    EXPECT_EQ(glb.jsonType, 0x4E4F534Au);
+    EXPECT_EQ(glb.binType, 0x004E4942u);
+    EXPECT_EQ(glb.json["asset"]["version"], "2.0");
+    ASSERT_EQ(glb.json["buffers"].size(), 1u);
+    EXPECT_EQ(glb.json["buffers"][0]["byteLength"].get<size_t>(), glb.bin.size());
+    for (const auto& view : glb.json["bufferViews"])
+        EXPECT_LE(view.value("byteOffset", size_t{0}) + view["byteLength"].get<size_t>(), glb.bin.size());
+}
+
+TEST_F(CarBuilderOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"TestCar", ""},           {"Body", "TestCar"},        {"Windows", "TestCar"},
+        {"Interior", "TestCar"},   {"Dashboard", "TestCar"},   {"SteeringWheel", "Dashboard"},
+        {"Headlights", "TestCar"}, {"Taillights", "TestCar"},  {"Door_FL", "TestCar"},
+        {"Wheels_Sport", "TestCar"}, {"Wheels_Classic", "TestCar"},
+        {"Wheel_Sport_FL", "Wheels_Sport"},     {"Wheel_Sport_FR", "Wheels_Sport"},
+        {"Wheel_Sport_RL", "Wheels_Sport"},     {"Wheel_Sport_RR", "Wheels_Sport"},
+        {"Wheel_Classic_FL", "Wheels_Classic"}, {"Wheel_Classic_FR", "Wheels_Classic"},
+        {"Wheel_Classic_RL", "Wheels_Classic"}, {"Wheel_Classic_RR", "Wheels_Classic"},
+    };
+    const auto& nodes = glb.json["nodes"];
+    std::set<std::string> names;
+    std::map<int, int> parentOf;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        names.insert(nodes[i].value("name", ""));
+        for (int child : nodes[i].value("children", std::vector<int>{})) {
+            EXPECT_EQ(parentOf.count(child), 0u) << "node " << child << " has two parents";
+            parentOf[child] = static_cast<int>(i);
+        }
+    }
+    EXPECT_EQ(names.size(), nodes.size()) << "node names are not unique";
+    EXPECT_EQ(nodes.size(), std::size(expected));
+    for (auto [name, parent] : expected) {
+        int index = glb.NodeIndex(name);
+        ASSERT_GE(index, 0) << name;
+        if (*parent == '\0') {
+            EXPECT_EQ(parentOf.count(index), 0u) << name;
+            EXPECT_EQ(glb.json["scenes"][0]["nodes"], nlohmann::json::array({index}));
+        } else {
+            ASSERT_EQ(parentOf.count(index), 1u) << name;
+            EXPECT_EQ(nodes[parentOf[index]]["name"], parent) << name;
+        }
+    }
+}
+
+TEST_F(CarBuilderOutput, DoorOriginIsAtTheHingeSoTurningItSwingsItOpen) {
+    int door = glb.NodeIndex("Door_FL");
+    ASSERT_GE(door, 0);
+    glm::vec3 hinge(worlds["Door_FL"][3]);
+    EXPECT_NEAR(hinge.x, 0.9f, 0.02f);
+    EXPECT_NEAR(hinge.y, 0.0f, 1e-4f);
+    EXPECT_GT(hinge.z, 0.5f) << "the driver door is a front door";
+
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    std::set<std::string> materials;
+    for (const auto& d : drawn)
+        if (d.node == "Door_FL") {
+            materials.insert(d.material);
+            for (const auto& p : d.positions) {
+                lo = glm::min(lo, glm::vec3(p));
+                hi = glm::max(hi, glm::vec3(p));
+            }
+        }
+    EXPECT_TRUE(materials.count("Body_Paint") && materials.count("Glass"));
+    // Local frame: the front edge at z = 0, the door reaching back about a metre, outer skin at x = 0.
+    EXPECT_NEAR(hi.z, 0.0f, 0.01f);
+    EXPECT_LT(lo.z, -0.9f);
+    EXPECT_NEAR(hi.x, 0.0f, 0.02f);
+    EXPECT_GT(lo.y, 0.2f);
+
+    // Opened by 60 degrees about y, the rear edge stands well outside the body.
+    glm::mat4 open = worlds["Door_FL"] * glm::rotate(glm::mat4(1.0f), glm::radians(-60.0f), glm::vec3(0, 1, 0));
+    glm::vec3 rearEdge(open * glm::vec4(0.0f, 0.5f, lo.z, 1.0f));
+    EXPECT_GT(rearEdge.x, 1.5f);
+}
+
+TEST_F(CarBuilderOutput, WheelSetsHaveFourWheelsEachStandingOnTheGround) {
+    for (std::string set : {"Sport", "Classic"}) {
+        std::string rim = "Rim_" + set, otherRim = set == "Sport" ? "Rim_Classic" : "Rim_Sport";
+        const auto& node = glb.json["nodes"][glb.NodeIndex("Wheels_" + set)];
+        ASSERT_EQ(node["children"].size(), 4u) << set;
+        for (std::string corner : {"FL", "FR", "RL", "RR"}) {
+            std::string name = "Wheel_" + set + "_" + corner;
+            SCOPED_TRACE(name);
+            glm::vec3 centre(worlds[name][3]);
+            EXPECT_EQ(centre.x > 0.0f, corner[1] == 'L') << "left wheels are on +x";
+            EXPECT_EQ(centre.z > 0.0f, corner[0] == 'F') << "front wheels are on +z";
+            float lowest = 1e9f, outermost = 0.0f;
+            std::set<std::string> materials;
+            for (const auto& d : drawn)
+                if (d.node == name) {
+                    materials.insert(d.material);
+                    for (const auto& p : d.positions) {
+                        glm::vec3 w(d.world * glm::vec4(glm::vec3(p), 1.0f));
+                        lowest = std::min(lowest, w.y);
+                        outermost = std::max(outermost, std::abs(w.x));
+                    }
+                }
+            EXPECT_NEAR(lowest, 0.0f, 0.005f);
+            EXPECT_GT(outermost, 0.8f);
+            EXPECT_TRUE(materials.count("Tyre") && materials.count(rim));
+            EXPECT_EQ(materials.count(otherRim), 0u);
+        }
+    }
+}
+
+TEST_F(CarBuilderOutput, MaterialsCarryTheNamesThatPresetsReferTo) {
+    std::set<std::string> expected = {"Body_Paint", "Glass",  "Tyre",   "Rim_Sport", "Rim_Classic",
+                                      "Panel",      "Interior", "Chrome", "Headlight", "Taillight"};
+    std::set<std::string> names, used;
+    for (const auto& m : glb.json["materials"]) names.insert(m["name"]);
+    EXPECT_EQ(names, expected);
+    for (const auto& d : drawn) used.insert(d.material);
+    EXPECT_EQ(used, expected) << "every material is used by some primitive";
+
+    const auto& paint = glb.json["materials"][0];
+    ASSERT_EQ(paint["name"], "Body_Paint");
+    EXPECT_NEAR(paint["pbrMetallicRoughness"]["metallicFactor"].get<double>(), 0.6, 1e-6);
+    EXPECT_NEAR(paint["pbrMetallicRoughness"]["roughnessFactor"].get<double>(), 0.35, 1e-6);
+    for (const auto& m : glb.json["materials"])
+        if (m["name"] == "Glass") {
+            EXPECT_EQ(m.value("alphaMode", ""), "BLEND");
+        }
+}
+
+TEST_F(CarBuilderOutput, EveryPrimitiveHasConsistentAttributesAndUv1InTheUnitSquare) {
+    const auto& accessors = glb.json["accessors"];
+    size_t primitives = 0;
+    for (const auto& mesh : glb.json["meshes"])
+        for (const auto& prim : mesh["primitives"]) {
+            SCOPED_TRACE(mesh["name"].get<std::string>());
+            ++primitives;
+            const auto& attributes = prim["attributes"];
+            for (const char* name : {"POSITION", "NORMAL", "TEXCOORD_0", "TEXCOORD_1"})
+                ASSERT_TRUE(attributes.contains(name)) << name;
+            size_t count = accessors[attributes["POSITION"].get<int>()]["count"];
+            ASSERT_GT(count, 0u);
+            for (const char* name : {"NORMAL", "TEXCOORD_0", "TEXCOORD_1"})
+                EXPECT_EQ(accessors[attributes[name].get<int>()]["count"].get<size_t>(), count) << name;
+
+            auto indices = glb.ReadIndices(prim["indices"]);
+            EXPECT_EQ(indices.size() % 3, 0u);
+            EXPECT_LT(*std::max_element(indices.begin(), indices.end()), count);
+
+            for (const auto& uv : glb.ReadFloats(attributes["TEXCOORD_1"])) {
+                ASSERT_GE(std::min(uv.x, uv.y), 0.0f);
+                ASSERT_LE(std::max(uv.x, uv.y), 1.0f);
+            }
+            for (const auto& n : glb.ReadFloats(attributes["NORMAL"])) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+
+            // The declared bounds are the data's bounds (readers use them for culling).
+            const auto& position = accessors[attributes["POSITION"].get<int>()];
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (const auto& p : glb.ReadFloats(attributes["POSITION"])) {
+                lo = glm::min(lo, glm::vec3(p));
+                hi = glm::max(hi, glm::vec3(p));
+            }
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_FLOAT_EQ(position["min"][c].get<float>(), lo[c]);
+                EXPECT_FLOAT_EQ(position["max"][c].get<float>(), hi[c]);
+            }
+        }
+    EXPECT_GE(primitives, 15u);
+}
+
+TEST_F(CarBuilderOutput, CarHasTheSizeOfASmallCarWithWheelsOnTheGround) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& d : drawn)
+        for (const auto& p : d.positions) {
+            glm::vec3 w(d.world * glm::vec4(glm::vec3(p), 1.0f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+    EXPECT_NEAR(hi.x - lo.x, 1.8f, 0.03f);
+    EXPECT_NEAR(hi.y, 1.4f, 0.03f);
+    EXPECT_NEAR(lo.y, 0.0f, 0.005f);
+    EXPECT_NEAR(hi.z - lo.z, 4.4f, 0.03f);
+    EXPECT_NEAR(hi.x + lo.x, 0.0f, 0.02f) << "centred across (the door handle stands out a little)";
+    EXPECT_NEAR(hi.z + lo.z, 0.0f, 0.01f) << "centred along";
+    // The front (+z) carries the headlights, the rear the taillights.
+    for (const auto& d : drawn) {
+        if (d.material != "Headlight" && d.material != "Taillight") continue;
+        for (const auto& p : d.positions) {
+            float z = glm::vec3(d.world * glm::vec4(glm::vec3(p), 1.0f)).z;
+            EXPECT_EQ(z > 1.5f, d.material == "Headlight");
+        }
+    }
+}
+
+TEST_F(CarBuilderOutput, LightMappedChartsDoNotOverlapInTheAtlas) {
+    Image closed = LoadGrey(out / "lm_closed.png");
+    ASSERT_GT(closed.width, 0);
+    std::vector<int> owner(static_cast<size_t>(closed.width * closed.height), -1);
+    size_t overlaps = 0, covered = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto& d = drawn[i];
+        bool lightMapped = d.material == "Body_Paint" || (d.node == "Door_FL" && d.material != "Glass" && d.material != "Chrome");
+        if (lightMapped) {
+            EXPECT_TRUE(HasAtlasUv(d)) << d.node << " " << d.material << " needs its own atlas charts";
+        }
+        if (!HasAtlasUv(d)) {
+            // Shared UV1: a single point whose texel is baked fully lit.
+            glm::vec2 uv(d.uv1[0]);
+            int texel = static_cast<int>(uv.y * closed.height) * closed.width + static_cast<int>(uv.x * closed.width);
+            EXPECT_EQ(closed.At(texel), 255) << d.node << " " << d.material;
+            continue;
+        }
+        if (d.node.rfind("Wheel_", 0) == 0 && d.node.back() != 'L') continue;  // instances of one mesh
+        for (const auto& t : CoveredTexels(d, closed.width)) {
+            ++covered;
+            if (owner[t.index] >= 0) ++overlaps;
+            owner[t.index] = static_cast<int>(i);
+        }
+    }
+    EXPECT_GT(covered, 20000u);
+    EXPECT_EQ(overlaps, 0u);
+}
+
+TEST_F(CarBuilderOutput, BakedMapsAreSquareGreyImagesOfOneSize) {
+    int size = 0;
+    for (const char* name : {"lm_open.png", "lm_closed.png", "rm_open.png", "rm_closed.png"}) {
+        int w = 0, h = 0, channels = 0;
+        ASSERT_TRUE(stbi_info((out / name).string().c_str(), &w, &h, &channels)) << name;
+        EXPECT_EQ(w, h) << name;
+        EXPECT_TRUE(w == 256 || w == 512) << name;
+        EXPECT_EQ(channels, 1) << name;
+        if (size == 0) size = w;
+        EXPECT_EQ(w, size) << name;
+    }
+}
+
+TEST_F(CarBuilderOutput, BakeLightsOpenSurfacesAndShadesHiddenOnes) {
+    Image lm = LoadGrey(out / "lm_closed.png");
+    const DrawnPrimitive* body = Find("Body", "Body_Paint");
+    ASSERT_NE(body, nullptr);
+    size_t roofTexels = 0, underTexels = 0;
+    double roof = Mean(lm, *body, [](const CoveredTexel& t) { return t.normal.y > 0.9f && t.centre.y > 1.39f; }, &roofTexels);
+    double under = Mean(lm, *body, [](const CoveredTexel& t) { return t.normal.y < -0.9f && t.centre.y < 0.26f; }, &underTexels);
+    ASSERT_GT(roofTexels, 100u);
+    ASSERT_GT(underTexels, 100u);
+    EXPECT_GT(roof, 200.0) << "the roof sees the open sky";
+    EXPECT_LT(under, 90.0) << "the floor pan faces the ground";
+}
+
+TEST_F(CarBuilderOutput, OpeningTheDoorChangesTheBakedLightAroundIt) {
+    Image lmOpen = LoadGrey(out / "lm_open.png"), lmClosed = LoadGrey(out / "lm_closed.png");
+    Image rmOpen = LoadGrey(out / "rm_open.png"), rmClosed = LoadGrey(out / "rm_closed.png");
+    const DrawnPrimitive* door = Find("Door_FL", "Body_Paint");
+    const DrawnPrimitive* carpet = Find("Interior", "Interior");
+    ASSERT_TRUE(door && carpet);
+
+    auto meanDifference = [&](const Image& a, const Image& b) {
+        double sum = 0.0;
+        auto texels = CoveredTexels(*door, a.width);
+        for (const auto& t : texels) sum += std::abs(a.At(t.index) - b.At(t.index));
+        return texels.empty() ? 0.0 : sum / static_cast<double>(texels.size());
+    };
+    EXPECT_GT(meanDifference(lmOpen, lmClosed), 8.0);
+    EXPECT_GT(meanDifference(rmOpen, rmClosed), 8.0);
+
+    // The door's inner face looks into the cabin when closed and out into the open when open.
+    auto inner = [](const CoveredTexel& t) { return t.normal.x < -0.9f; };
+    EXPECT_GT(Mean(lmOpen, *door, inner), Mean(lmClosed, *door, inner) + 20.0);
+    // Light reaches the driver's footwell through the opening.
+    auto floor = [](const CoveredTexel& t) {
+        return t.normal.y > 0.9f && std::abs(t.centre.y - 0.38f) < 0.01f && t.centre.x > 0.6f && t.centre.z > -0.2f &&
+               t.centre.z < 0.8f;
+    };
+    EXPECT_GT(Mean(lmOpen, *carpet, floor), Mean(lmClosed, *carpet, floor) + 20.0);
+}
+
+TEST_F(CarBuilderOutput, ReadmeNamesEveryNodeAndMaterial) {
+    std::ifstream in(out / "README.md");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& n : glb.json["nodes"]) EXPECT_NE(text.find("`" + n["name"].get<std::string>() + "`"), std::string::npos);
+    for (const auto& m : glb.json["materials"]) EXPECT_NE(text.find("`" + m["name"].get<std::string>() + "`"), std::string::npos);
+    EXPECT_NE(text.find("--out data/cars/testcar"), std::string::npos);
+}
+
+TEST_F(CarBuilderOutput, RepeatedRunsWriteIdenticalBytes) {
+    fs::path again = out.string() + "_again";
+    std::string error;
+    ASSERT_TRUE(CarBuilder::Run(again, error)) << error;
+    for (const char* name : FILES) EXPECT_EQ(GlbFile::ReadBytes((out / name).string()), GlbFile::ReadBytes((again / name).string())) << name;
+    fs::remove_all(again);
+}
+
+TEST_F(CarBuilderOutput, CommittedPackageIsTheGeneratorsCurrentOutput) {
+    fs::path committed = fs::path(SHOWROOM_DATA_DIR) / "cars" / "testcar";
+    uintmax_t total = 0;
+    for (const char* name : FILES) {
+        ASSERT_TRUE(fs::exists(committed / name)) << name;
+        total += fs::file_size(committed / name);
+        EXPECT_EQ(GlbFile::ReadBytes((out / name).string()), GlbFile::ReadBytes((committed / name).string()))
+            << name << " is stale: regenerate with carbuilder --out data/cars/testcar";
+    }
+    EXPECT_LT(total, 2u * 1024u * 1024u);
+}
+
+TEST(CarBuilder, RefusesAnOutputPathThatIsAFile) {
+    fs::path file = fs::path(::testing::TempDir()) / ("carbuilder_file_" + std::to_string(getpid()));
+    { std::ofstream(file) << "x"; }
+    std::string error;
+    EXPECT_FALSE(CarBuilder::Run(file, error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_EQ(GlbFile::ReadBytes(file.string()), std::vector<uint8_t>{'x'});
+    fs::remove(file);
+}
+
+}  // namespace
+}  // namespace showroom
