@@ -17,6 +17,11 @@ Component::~Component() {
   for (auto& r : routines_) r->Destroy();
 }
 
+void Component::MarkUnused(unsigned flag) {
+  Scene* s = scene();
+  if (s && slot_ < s->live_.size() && s->live_[slot_].c == this) s->live_[slot_].flags |= uint8_t(flag);
+}
+
 Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
 Scene* Component::scene() const { return object_ ? object_->scene() : nullptr; }
 

@@ -40,10 +40,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions mark the moment as unused so the frame loop stops calling it.
+  virtual void Update() { MarkUnused(1u << 2); }
+  virtual void LateUpdate() { MarkUnused(1u << 3); }
   virtual void OnMouseUp() {}
-  virtual void OnGUI() {}
+  virtual void OnGUI() { MarkUnused(1u << 4); }
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnDestroy() {}
 
@@ -84,6 +85,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Scene;
+  void MarkUnused(unsigned flag);
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

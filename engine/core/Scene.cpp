@@ -114,14 +114,22 @@ void Scene::RegisterBehaviour(Component* c) {
   c->awoken_ = true;
   if (!c->participates_) return;
   c->slot_ = live_.size();
-  live_.push_back(c);
+  live_.push_back({c, 0});
   ++liveCount_;
+}
+
+void Scene::SetRunnable(Component* c, bool on) {
+  c->runnable_ = on;
+  if (c->slot_ < live_.size() && live_[c->slot_].c == c) {
+    if (on) live_[c->slot_].flags |= RUNNABLE;
+    else live_[c->slot_].flags &= uint8_t(~RUNNABLE);
+  }
 }
 
 void Scene::EnableComponent(Component* c) {
   if (c->onEnabled_ || c->destroyed_ || !c->participates_) return;
   c->onEnabled_ = true;
-  c->runnable_ = true;
+  SetRunnable(c, true);
   if (!c->started_) startsPending_ = true;
   c->OnEnable();
 }
@@ -129,7 +137,7 @@ void Scene::EnableComponent(Component* c) {
 void Scene::DisableComponent(Component* c) {
   if (!c->onEnabled_) return;
   c->onEnabled_ = false;
-  c->runnable_ = false;
+  SetRunnable(c, false);
   c->OnDisable();
 }
 
@@ -215,8 +223,10 @@ void Scene::RunStarts() {
   DispatchScope scope(dispatching_);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->runnable_ && !c->started_) {
+    Slot& slot = live_[i];
+    if (slot.c && (slot.flags & (RUNNABLE | STARTED)) == RUNNABLE) {
+      slot.flags |= STARTED;
+      Component* c = slot.c;
       c->started_ = true;
       c->Start();
     }
@@ -227,8 +237,8 @@ void Scene::RunUpdates() {
   DispatchScope scope(dispatching_);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->runnable_ && c->started_) c->Update();
+    const Slot& slot = live_[i];
+    if ((slot.flags & (RUNNABLE | STARTED | NO_UPDATE)) == (RUNNABLE | STARTED)) slot.c->Update();
   }
 }
 
@@ -236,8 +246,8 @@ void Scene::RunLateUpdates() {
   DispatchScope scope(dispatching_);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->runnable_ && c->started_) c->LateUpdate();
+    const Slot& slot = live_[i];
+    if ((slot.flags & (RUNNABLE | STARTED | NO_LATE_UPDATE)) == (RUNNABLE | STARTED)) slot.c->LateUpdate();
   }
 }
 
@@ -245,8 +255,8 @@ void Scene::RunGui() {
   DispatchScope scope(dispatching_);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->runnable_) c->OnGUI();
+    const Slot& slot = live_[i];
+    if ((slot.flags & (RUNNABLE | NO_GUI)) == RUNNABLE) slot.c->OnGUI();
   }
 }
 
@@ -254,8 +264,8 @@ void Scene::RunPause(bool paused) {
   DispatchScope scope(dispatching_);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->runnable_) c->OnApplicationPause(paused);
+    const Slot& slot = live_[i];
+    if (slot.flags & RUNNABLE) slot.c->OnApplicationPause(paused);
   }
 }
 
@@ -341,8 +351,8 @@ void Scene::DestroyComponentNow(Component* c) {
   c->runnable_ = false;
   if (c->awoken_ && c->participates_) c->OnDestroy();
   c->StopAllCoroutines();
-  if (c->slot_ < live_.size() && live_[c->slot_] == c) {
-    live_[c->slot_] = nullptr;
+  if (c->slot_ < live_.size() && live_[c->slot_].c == c) {
+    live_[c->slot_] = {nullptr, 0};
     --liveCount_;
   }
   SceneObject* o = c->object_;
@@ -375,8 +385,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     c->runnable_ = false;
     if (c->awoken_ && c->participates_) c->OnDestroy();
     c->StopAllCoroutines();
-    if (c->slot_ < live_.size() && live_[c->slot_] == c) {
-      live_[c->slot_] = nullptr;
+    if (c->slot_ < live_.size() && live_[c->slot_].c == c) {
+      live_[c->slot_] = {nullptr, 0};
       --liveCount_;
     }
   }
@@ -406,8 +416,8 @@ void Scene::EndOfFrame() {
     graveyardComponents_.clear();
   }
   if (liveCount_ != live_.size()) {
-    std::erase(live_, nullptr);
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->slot_ = i;
+    std::erase_if(live_, [](const Slot& s) { return s.c == nullptr; });
+    for (size_t i = 0; i < live_.size(); ++i) live_[i].c->slot_ = i;
     liveCount_ = live_.size();
   }
   std::erase_if(delayed_, [](const DelayedCall& d) { return !d.liveness->alive; });

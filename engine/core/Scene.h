@@ -130,7 +130,15 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> live_;  // creation order; null where destroyed, compacted at frame end
+  // Behaviours in creation order; null where destroyed, compacted at frame end. The flags mirror
+  // the component's state so the per-frame loops read only this array.
+  struct Slot {
+    Component* c;
+    uint8_t flags;
+  };
+  static constexpr uint8_t RUNNABLE = 1, STARTED = 2, NO_UPDATE = 4, NO_LATE_UPDATE = 8, NO_GUI = 16;
+  void SetRunnable(Component* c, bool on);
+  std::vector<Slot> live_;
   size_t liveCount_ = 0;
   bool startsPending_ = false;
   std::vector<std::shared_ptr<RoutineState>> routines_;
