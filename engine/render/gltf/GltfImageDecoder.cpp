@@ -1,7 +1,13 @@
 #include "GltfImageDecoder.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+// stb_image copies zero bytes from a null pointer on empty PNG chunks; harmless, but undefined.
+void* CopyBytes(void* to, const void* from, size_t n) { return n ? std::memcpy(to, from, n) : to; }
+}  // namespace
 
 // Our own static copy of stb_image: no symbol clashes with other users of stb, and it is built
 // with the same sanitizer flags as the reader when fuzzing.
@@ -10,6 +16,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define memcpy CopyBytes
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -17,6 +24,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
 #include <stb/stb_image.h>
+#undef memcpy
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

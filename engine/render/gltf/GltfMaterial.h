@@ -12,7 +12,7 @@ struct GltfMaterial {
 
     struct TextureRef {
         int texture = -1;  // index into GltfDocument::textures, -1 when absent
-        int texCoord = 0;  // which UV set (0 or 1) the texture reads
+        int texCoord = 0;  // which UV set the texture reads; only sets 0 and 1 are kept
     };
 
     std::string name;  // "Material N" when the file gives none

@@ -698,7 +698,7 @@ private:
     }
 
     GltfMaterial::TextureRef TextureInfo(const json& m, const char* key, const std::string& where, size_t textureCount,
-                                         float* scale = nullptr, const char* scaleKey = nullptr) const {
+                                         float* scale = nullptr, const char* scaleKey = nullptr) {
         GltfMaterial::TextureRef ref;
         const json* t = Member(m, key);
         if (!t) return ref;
@@ -706,7 +706,10 @@ private:
         if (!t->is_object()) Fail(w, "is not an object");
         ref.texture = Index(*t, "index", w, textureCount, "texture", true);
         ref.texCoord = static_cast<int>(Int(*t, "texCoord", w, 0));
-        if (ref.texCoord < 0 || ref.texCoord > 1) Fail(w, "texCoord " + std::to_string(ref.texCoord) + " (only 0 and 1 are read)");
+        if (ref.texCoord < 0) Fail(w, "negative texCoord");
+        if (ref.texCoord > 1)
+            warnings_.push_back(source_ + ": " + w + ": texCoord " + std::to_string(ref.texCoord) +
+                                " refers to a UV set the reader does not keep");
         if (scale) *scale = static_cast<float>(Number(*t, scaleKey, w, 1.0));
         return ref;
     }

@@ -409,15 +409,20 @@ TEST(GltfReader, Animations) {
     EXPECT_EQ(a.samplers[1].output, (std::vector<float>{0, 0, 0, 0, 0, 5}));
 }
 
-TEST(GltfReader, NonTrianglePrimitivesAreSkippedWithAWarning) {
+TEST(GltfReader, SkippedContentIsReportedAsWarnings) {
     Builder b = CarModel();
     json prim = b.j["meshes"][0]["primitives"][0];
     prim["mode"] = 1;  // lines
     b.j["meshes"][0]["primitives"].push_back(prim);
+    b.j["materials"][0]["emissiveTexture"]["texCoord"] = 2;
+    b.j["textures"].push_back({{"extensions", {{"EXT_texture_webp", {{"source", 0}}}}}});
     GltfDocument doc = MustRead(b.Glb());
     EXPECT_EQ(doc.meshes[0].primitives.size(), 1u);
-    ASSERT_EQ(doc.warnings.size(), 1u);
-    EXPECT_NE(doc.warnings[0].find("meshes[0].primitives[1]: mode 1"), std::string::npos);
+    EXPECT_EQ(doc.textures[1].image, -1);
+    ASSERT_EQ(doc.warnings.size(), 3u);
+    EXPECT_EQ(doc.warnings[0], "car.glb: textures[1]: no source image the reader understands");
+    EXPECT_EQ(doc.warnings[1], "car.glb: materials[0].emissiveTexture: texCoord 2 refers to a UV set the reader does not keep");
+    EXPECT_EQ(doc.warnings[2], "car.glb: meshes[0].primitives[1]: mode 1 is not a triangle list, primitive skipped");
 }
 
 // ---- frame conversion ----
@@ -583,7 +588,7 @@ TEST(GltfReader, MalformedFilesFailWithAnErrorNamingFileAndProblem) {
         {"glb magic", [] { return GlbBytes([](auto& g) { g[3] = 'X'; }); }, "bad magic"},
         {"glb version", [] { return GlbBytes([](auto& g) { PutU32(g, 4, 1); }); }, "unsupported GLB version 1"},
         {"glb length", [] { return GlbBytes([](auto& g) { PutU32(g, 8, static_cast<uint32_t>(g.size() + 4)); }); }, "does not match the file size"},
-        {"glb truncated", [] { return GlbBytes([](auto& g) { g.resize(g.size() - 8); }); }, "does not match the file size"},
+        {"glb truncated", [] { return GlbBytes([](auto& g) { g.erase(g.end() - 8, g.end()); }); }, "does not match the file size"},
         {"glb chunk length", [] { return GlbBytes([](auto& g) { PutU32(g, 12, 0xFFFFFFF0u); }); }, "glb chunk 0: chunk length runs past the end"},
         {"glb first chunk", [] { return GlbBytes([](auto& g) { PutU32(g, 16, 0x004E4942); }); }, "first chunk is not JSON"},
         {"glb short", [] { return std::vector<uint8_t>{'g', 'l', 'T', 'F', 2, 0, 0, 0}; }, "too short"},
