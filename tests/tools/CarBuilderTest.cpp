@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <unistd.h>
 
@@ -28,6 +29,9 @@ namespace showroom {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The maps' texel grid; UV1 overlap is judged on it.
+constexpr int MAP_SIZE = 512;
 
 const char* const FILES[] = {"testcar.glb", "lm_open.png", "lm_closed.png", "rm_open.png", "rm_closed.png", "README.md"};
 
@@ -100,20 +104,26 @@ bool HasAtlasUv(const DrawnPrimitive& p) {
     return hi->x - lo->x > 1e-4f;
 }
 
-class CarBuilderOutput : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        out = fs::path(::testing::TempDir()) / ("carbuilder_" + std::to_string(getpid()));
+// One generator run and what the tests read back from it.
+struct Generated {
+    fs::path out;
+    bool ok = false;
+    std::string error, loadError;
+    GlbFile glb;
+    std::vector<DrawnPrimitive> drawn;
+    std::map<std::string, glm::mat4> worlds;
+
+    void Generate(const fs::path& dir, const CarBuilder::Options& options) {
+        out = dir;
         fs::remove_all(out);
-        generated = CarBuilder::Run(out, generateError);
+        ok = CarBuilder::Run(out, error, options);
         glb = GlbFile::Load((out / "testcar.glb").string(), loadError);
         if (!loadError.empty() || !glb.json.contains("nodes")) return;
         const auto& scene = glb.json["scenes"][glb.json.value("scene", 0)];
         for (int root : scene["nodes"]) Collect(root, glm::mat4(1.0f));
     }
-    static void TearDownTestSuite() { fs::remove_all(out); }
 
-    static void Collect(int node, const glm::mat4& parent) {
+    void Collect(int node, const glm::mat4& parent) {
         glm::mat4 world = parent * glb.LocalMatrix(node);
         const auto& n = glb.json["nodes"][node];
         worlds[n["name"]] = world;
@@ -132,53 +142,67 @@ protected:
         for (int child : n.value("children", std::vector<int>{})) Collect(child, world);
     }
 
-    void SetUp() override {
-        ASSERT_TRUE(generated) << generateError;
-        ASSERT_TRUE(loadError.empty()) << loadError;
-    }
-
-    static const DrawnPrimitive* Find(const std::string& node, const std::string& material) {
+    const DrawnPrimitive* Find(const std::string& node, const std::string& material) const {
         for (const auto& d : drawn)
             if (d.node == node && d.material == material) return &d;
         return nullptr;
     }
-
-    // Mean value of the texels of `p` whose triangle passes `keep`, in an image.
-    template <typename Keep>
-    static double Mean(const Image& image, const DrawnPrimitive& p, Keep keep, size_t* count = nullptr) {
-        double sum = 0.0;
-        size_t n = 0;
-        for (const auto& t : CoveredTexels(p, image.width))
-            if (keep(t)) {
-                sum += image.At(t.index);
-                ++n;
-            }
-        if (count) *count = n;
-        return n ? sum / static_cast<double>(n) : -1.0;
-    }
-
-    static inline fs::path out;
-    static inline bool generated = false;
-    static inline std::string generateError, loadError;
-    static inline GlbFile glb;
-    static inline std::vector<DrawnPrimitive> drawn;
-    static inline std::map<std::string, glm::mat4> worlds;
 };
 
-TEST_F(CarBuilderOutput, GlbHeaderAndChunksAreConsistent) {
-    EXPECT_EQ(glb.magic, 0x46546C67u);
-    EXPECT_EQ(glb.version, 2u);
-    EXPECT_EQ(glb.length, glb.bytes.size());
-    EXPECT_EQ(glb.jsonType, 0x4E4F534Au);
-    EXPECT_EQ(glb.binType, 0x004E4942u);
-    EXPECT_EQ(glb.json["asset"]["version"], "2.0");
-    ASSERT_EQ(glb.json["buffers"].size(), 1u);
-    EXPECT_EQ(glb.json["buffers"][0]["byteLength"].get<size_t>(), glb.bin.size());
-    for (const auto& view : glb.json["bufferViews"])
-        EXPECT_LE(view.value("byteOffset", size_t{0}) + view["byteLength"].get<size_t>(), glb.bin.size());
+// Mean value of the texels of `p` whose triangle passes `keep`, in an image.
+template <typename Keep>
+double Mean(const Image& image, const DrawnPrimitive& p, Keep keep, size_t* count = nullptr) {
+    double sum = 0.0;
+    size_t n = 0;
+    for (const auto& t : CoveredTexels(p, image.width))
+        if (keep(t)) {
+            sum += image.At(t.index);
+            ++n;
+        }
+    if (count) *count = n;
+    return n ? sum / static_cast<double>(n) : -1.0;
 }
 
-TEST_F(CarBuilderOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
+// The model checks need only the GLB; the baked maps cost a few seconds per test process.
+template <bool BAKE>
+class GeneratedOutput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g = std::make_unique<Generated>();
+        CarBuilder::Options options;
+        options.bakeLightMaps = BAKE;
+        g->Generate(fs::path(::testing::TempDir()) /
+                        ((BAKE ? "carbuilder_package_" : "carbuilder_model_") + std::to_string(getpid())),
+                    options);
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(g->out);
+        g.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(g->ok) << g->error;
+        ASSERT_TRUE(g->loadError.empty()) << g->loadError;
+    }
+    static inline std::unique_ptr<Generated> g;
+};
+
+using CarModelOutput = GeneratedOutput<false>;
+using CarPackageOutput = GeneratedOutput<true>;
+
+TEST_F(CarModelOutput, GlbHeaderAndChunksAreConsistent) {
+    EXPECT_EQ(g->glb.magic, 0x46546C67u);
+    EXPECT_EQ(g->glb.version, 2u);
+    EXPECT_EQ(g->glb.length, g->glb.bytes.size());
+    EXPECT_EQ(g->glb.jsonType, 0x4E4F534Au);
+    EXPECT_EQ(g->glb.binType, 0x004E4942u);
+    EXPECT_EQ(g->glb.json["asset"]["version"], "2.0");
+    ASSERT_EQ(g->glb.json["buffers"].size(), 1u);
+    EXPECT_EQ(g->glb.json["buffers"][0]["byteLength"].get<size_t>(), g->glb.bin.size());
+    for (const auto& view : g->glb.json["bufferViews"])
+        EXPECT_LE(view.value("byteOffset", size_t{0}) + view["byteLength"].get<size_t>(), g->glb.bin.size());
+}
+
+TEST_F(CarModelOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
     const std::pair<const char*, const char*> expected[] = {
         {"TestCar", ""},           {"Body", "TestCar"},        {"Windows", "TestCar"},
         {"Interior", "TestCar"},   {"Dashboard", "TestCar"},   {"SteeringWheel", "Dashboard"},
@@ -189,7 +213,7 @@ TEST_F(CarBuilderOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
         {"Wheel_Classic_FL", "Wheels_Classic"}, {"Wheel_Classic_FR", "Wheels_Classic"},
         {"Wheel_Classic_RL", "Wheels_Classic"}, {"Wheel_Classic_RR", "Wheels_Classic"},
     };
-    const auto& nodes = glb.json["nodes"];
+    const auto& nodes = g->glb.json["nodes"];
     std::set<std::string> names;
     std::map<int, int> parentOf;
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -202,11 +226,11 @@ TEST_F(CarBuilderOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
     EXPECT_EQ(names.size(), nodes.size()) << "node names are not unique";
     EXPECT_EQ(nodes.size(), std::size(expected));
     for (auto [name, parent] : expected) {
-        int index = glb.NodeIndex(name);
+        int index = g->glb.NodeIndex(name);
         ASSERT_GE(index, 0) << name;
         if (*parent == '\0') {
             EXPECT_EQ(parentOf.count(index), 0u) << name;
-            EXPECT_EQ(glb.json["scenes"][0]["nodes"], nlohmann::json::array({index}));
+            EXPECT_EQ(g->glb.json["scenes"][0]["nodes"], nlohmann::json::array({index}));
         } else {
             ASSERT_EQ(parentOf.count(index), 1u) << name;
             EXPECT_EQ(nodes[parentOf[index]]["name"], parent) << name;
@@ -214,17 +238,17 @@ TEST_F(CarBuilderOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
     }
 }
 
-TEST_F(CarBuilderOutput, DoorOriginIsAtTheHingeSoTurningItSwingsItOpen) {
-    int door = glb.NodeIndex("Door_FL");
+TEST_F(CarModelOutput, DoorOriginIsAtTheHingeSoTurningItSwingsItOpen) {
+    int door = g->glb.NodeIndex("Door_FL");
     ASSERT_GE(door, 0);
-    glm::vec3 hinge(worlds["Door_FL"][3]);
+    glm::vec3 hinge(g->worlds["Door_FL"][3]);
     EXPECT_NEAR(hinge.x, 0.9f, 0.02f);
     EXPECT_NEAR(hinge.y, 0.0f, 1e-4f);
     EXPECT_GT(hinge.z, 0.5f) << "the driver door is a front door";
 
     glm::vec3 lo(1e9f), hi(-1e9f);
     std::set<std::string> materials;
-    for (const auto& d : drawn)
+    for (const auto& d : g->drawn)
         if (d.node == "Door_FL") {
             materials.insert(d.material);
             for (const auto& p : d.positions) {
@@ -240,25 +264,25 @@ TEST_F(CarBuilderOutput, DoorOriginIsAtTheHingeSoTurningItSwingsItOpen) {
     EXPECT_GT(lo.y, 0.2f);
 
     // Opened by 60 degrees about y, the rear edge stands well outside the body.
-    glm::mat4 open = worlds["Door_FL"] * glm::rotate(glm::mat4(1.0f), glm::radians(-60.0f), glm::vec3(0, 1, 0));
+    glm::mat4 open = g->worlds["Door_FL"] * glm::rotate(glm::mat4(1.0f), glm::radians(-60.0f), glm::vec3(0, 1, 0));
     glm::vec3 rearEdge(open * glm::vec4(0.0f, 0.5f, lo.z, 1.0f));
     EXPECT_GT(rearEdge.x, 1.5f);
 }
 
-TEST_F(CarBuilderOutput, WheelSetsHaveFourWheelsEachStandingOnTheGround) {
+TEST_F(CarModelOutput, WheelSetsHaveFourWheelsEachStandingOnTheGround) {
     for (std::string set : {"Sport", "Classic"}) {
         std::string rim = "Rim_" + set, otherRim = set == "Sport" ? "Rim_Classic" : "Rim_Sport";
-        const auto& node = glb.json["nodes"][glb.NodeIndex("Wheels_" + set)];
+        const auto& node = g->glb.json["nodes"][g->glb.NodeIndex("Wheels_" + set)];
         ASSERT_EQ(node["children"].size(), 4u) << set;
         for (std::string corner : {"FL", "FR", "RL", "RR"}) {
             std::string name = "Wheel_" + set + "_" + corner;
             SCOPED_TRACE(name);
-            glm::vec3 centre(worlds[name][3]);
+            glm::vec3 centre(g->worlds[name][3]);
             EXPECT_EQ(centre.x > 0.0f, corner[1] == 'L') << "left wheels are on +x";
             EXPECT_EQ(centre.z > 0.0f, corner[0] == 'F') << "front wheels are on +z";
             float lowest = 1e9f, outermost = 0.0f;
             std::set<std::string> materials;
-            for (const auto& d : drawn)
+            for (const auto& d : g->drawn)
                 if (d.node == name) {
                     materials.insert(d.material);
                     for (const auto& p : d.positions) {
@@ -275,29 +299,29 @@ TEST_F(CarBuilderOutput, WheelSetsHaveFourWheelsEachStandingOnTheGround) {
     }
 }
 
-TEST_F(CarBuilderOutput, MaterialsCarryTheNamesThatPresetsReferTo) {
+TEST_F(CarModelOutput, MaterialsCarryTheNamesThatPresetsReferTo) {
     std::set<std::string> expected = {"Body_Paint", "Glass",  "Tyre",   "Rim_Sport", "Rim_Classic",
                                       "Panel",      "Interior", "Chrome", "Headlight", "Taillight"};
     std::set<std::string> names, used;
-    for (const auto& m : glb.json["materials"]) names.insert(m["name"]);
+    for (const auto& m : g->glb.json["materials"]) names.insert(m["name"]);
     EXPECT_EQ(names, expected);
-    for (const auto& d : drawn) used.insert(d.material);
+    for (const auto& d : g->drawn) used.insert(d.material);
     EXPECT_EQ(used, expected) << "every material is used by some primitive";
 
-    const auto& paint = glb.json["materials"][0];
+    const auto& paint = g->glb.json["materials"][0];
     ASSERT_EQ(paint["name"], "Body_Paint");
     EXPECT_NEAR(paint["pbrMetallicRoughness"]["metallicFactor"].get<double>(), 0.6, 1e-6);
     EXPECT_NEAR(paint["pbrMetallicRoughness"]["roughnessFactor"].get<double>(), 0.35, 1e-6);
-    for (const auto& m : glb.json["materials"])
+    for (const auto& m : g->glb.json["materials"])
         if (m["name"] == "Glass") {
             EXPECT_EQ(m.value("alphaMode", ""), "BLEND");
         }
 }
 
-TEST_F(CarBuilderOutput, EveryPrimitiveHasConsistentAttributesAndUv1InTheUnitSquare) {
-    const auto& accessors = glb.json["accessors"];
+TEST_F(CarModelOutput, EveryPrimitiveHasConsistentAttributesAndUv1InTheUnitSquare) {
+    const auto& accessors = g->glb.json["accessors"];
     size_t primitives = 0;
-    for (const auto& mesh : glb.json["meshes"])
+    for (const auto& mesh : g->glb.json["meshes"])
         for (const auto& prim : mesh["primitives"]) {
             SCOPED_TRACE(mesh["name"].get<std::string>());
             ++primitives;
@@ -309,20 +333,20 @@ TEST_F(CarBuilderOutput, EveryPrimitiveHasConsistentAttributesAndUv1InTheUnitSqu
             for (const char* name : {"NORMAL", "TEXCOORD_0", "TEXCOORD_1"})
                 EXPECT_EQ(accessors[attributes[name].get<int>()]["count"].get<size_t>(), count) << name;
 
-            auto indices = glb.ReadIndices(prim["indices"]);
+            auto indices = g->glb.ReadIndices(prim["indices"]);
             EXPECT_EQ(indices.size() % 3, 0u);
             EXPECT_LT(*std::max_element(indices.begin(), indices.end()), count);
 
-            for (const auto& uv : glb.ReadFloats(attributes["TEXCOORD_1"])) {
+            for (const auto& uv : g->glb.ReadFloats(attributes["TEXCOORD_1"])) {
                 ASSERT_GE(std::min(uv.x, uv.y), 0.0f);
                 ASSERT_LE(std::max(uv.x, uv.y), 1.0f);
             }
-            for (const auto& n : glb.ReadFloats(attributes["NORMAL"])) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+            for (const auto& n : g->glb.ReadFloats(attributes["NORMAL"])) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
 
             // The declared bounds are the data's bounds (readers use them for culling).
             const auto& position = accessors[attributes["POSITION"].get<int>()];
             glm::vec3 lo(1e9f), hi(-1e9f);
-            for (const auto& p : glb.ReadFloats(attributes["POSITION"])) {
+            for (const auto& p : g->glb.ReadFloats(attributes["POSITION"])) {
                 lo = glm::min(lo, glm::vec3(p));
                 hi = glm::max(hi, glm::vec3(p));
             }
@@ -334,9 +358,9 @@ TEST_F(CarBuilderOutput, EveryPrimitiveHasConsistentAttributesAndUv1InTheUnitSqu
     EXPECT_GE(primitives, 15u);
 }
 
-TEST_F(CarBuilderOutput, CarHasTheSizeOfASmallCarWithWheelsOnTheGround) {
+TEST_F(CarModelOutput, CarHasTheSizeOfASmallCarWithWheelsOnTheGround) {
     glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const auto& d : drawn)
+    for (const auto& d : g->drawn)
         for (const auto& p : d.positions) {
             glm::vec3 w(d.world * glm::vec4(glm::vec3(p), 1.0f));
             lo = glm::min(lo, w);
@@ -349,7 +373,7 @@ TEST_F(CarBuilderOutput, CarHasTheSizeOfASmallCarWithWheelsOnTheGround) {
     EXPECT_NEAR(hi.x + lo.x, 0.0f, 0.02f) << "centred across (the door handle stands out a little)";
     EXPECT_NEAR(hi.z + lo.z, 0.0f, 0.01f) << "centred along";
     // The front (+z) carries the headlights, the rear the taillights.
-    for (const auto& d : drawn) {
+    for (const auto& d : g->drawn) {
         if (d.material != "Headlight" && d.material != "Taillight") continue;
         for (const auto& p : d.positions) {
             float z = glm::vec3(d.world * glm::vec4(glm::vec3(p), 1.0f)).z;
@@ -358,26 +382,17 @@ TEST_F(CarBuilderOutput, CarHasTheSizeOfASmallCarWithWheelsOnTheGround) {
     }
 }
 
-TEST_F(CarBuilderOutput, LightMappedChartsDoNotOverlapInTheAtlas) {
-    Image closed = LoadGrey(out / "lm_closed.png");
-    ASSERT_GT(closed.width, 0);
-    std::vector<int> owner(static_cast<size_t>(closed.width * closed.height), -1);
+TEST_F(CarModelOutput, LightMappedChartsDoNotOverlapInTheAtlas) {
+    std::vector<int> owner(static_cast<size_t>(MAP_SIZE * MAP_SIZE), -1);
     size_t overlaps = 0, covered = 0;
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        const auto& d = drawn[i];
+    for (size_t i = 0; i < g->drawn.size(); ++i) {
+        const auto& d = g->drawn[i];
         bool lightMapped = d.material == "Body_Paint" || (d.node == "Door_FL" && d.material != "Glass" && d.material != "Chrome");
         if (lightMapped) {
             EXPECT_TRUE(HasAtlasUv(d)) << d.node << " " << d.material << " needs its own atlas charts";
         }
-        if (!HasAtlasUv(d)) {
-            // Shared UV1: a single point whose texel is baked fully lit.
-            glm::vec2 uv(d.uv1[0]);
-            int texel = static_cast<int>(uv.y * closed.height) * closed.width + static_cast<int>(uv.x * closed.width);
-            EXPECT_EQ(closed.At(texel), 255) << d.node << " " << d.material;
-            continue;
-        }
-        if (d.node.rfind("Wheel_", 0) == 0 && d.node.back() != 'L') continue;  // instances of one mesh
-        for (const auto& t : CoveredTexels(d, closed.width)) {
+        if (!HasAtlasUv(d)) continue;
+        for (const auto& t : CoveredTexels(d, MAP_SIZE)) {
             ++covered;
             if (owner[t.index] >= 0) ++overlaps;
             owner[t.index] = static_cast<int>(i);
@@ -387,22 +402,19 @@ TEST_F(CarBuilderOutput, LightMappedChartsDoNotOverlapInTheAtlas) {
     EXPECT_EQ(overlaps, 0u);
 }
 
-TEST_F(CarBuilderOutput, BakedMapsAreSquareGreyImagesOfOneSize) {
-    int size = 0;
+TEST_F(CarPackageOutput, BakedMapsAreSquareGreyImagesOfOneSize) {
     for (const char* name : {"lm_open.png", "lm_closed.png", "rm_open.png", "rm_closed.png"}) {
         int w = 0, h = 0, channels = 0;
-        ASSERT_TRUE(stbi_info((out / name).string().c_str(), &w, &h, &channels)) << name;
+        ASSERT_TRUE(stbi_info((g->out / name).string().c_str(), &w, &h, &channels)) << name;
         EXPECT_EQ(w, h) << name;
-        EXPECT_TRUE(w == 256 || w == 512) << name;
+        EXPECT_EQ(w, MAP_SIZE) << name;
         EXPECT_EQ(channels, 1) << name;
-        if (size == 0) size = w;
-        EXPECT_EQ(w, size) << name;
     }
 }
 
-TEST_F(CarBuilderOutput, BakeLightsOpenSurfacesAndShadesHiddenOnes) {
-    Image lm = LoadGrey(out / "lm_closed.png");
-    const DrawnPrimitive* body = Find("Body", "Body_Paint");
+TEST_F(CarPackageOutput, BakeLightsOpenSurfacesAndShadesHiddenOnes) {
+    Image lm = LoadGrey(g->out / "lm_closed.png");
+    const DrawnPrimitive* body = g->Find("Body", "Body_Paint");
     ASSERT_NE(body, nullptr);
     size_t roofTexels = 0, underTexels = 0;
     double roof = Mean(lm, *body, [](const CoveredTexel& t) { return t.normal.y > 0.9f && t.centre.y > 1.39f; }, &roofTexels);
@@ -411,13 +423,23 @@ TEST_F(CarBuilderOutput, BakeLightsOpenSurfacesAndShadesHiddenOnes) {
     ASSERT_GT(underTexels, 100u);
     EXPECT_GT(roof, 200.0) << "the roof sees the open sky";
     EXPECT_LT(under, 90.0) << "the floor pan faces the ground";
+
+    // Parts without light-map charts share one UV1 point, which must read as unshaded.
+    Image open = LoadGrey(g->out / "lm_open.png");
+    for (const auto& d : g->drawn) {
+        if (HasAtlasUv(d)) continue;
+        glm::vec2 uv(d.uv1[0]);
+        int texel = static_cast<int>(uv.y * MAP_SIZE) * MAP_SIZE + static_cast<int>(uv.x * MAP_SIZE);
+        EXPECT_EQ(lm.At(texel), 255) << d.node << " " << d.material;
+        EXPECT_EQ(open.At(texel), 255) << d.node << " " << d.material;
+    }
 }
 
-TEST_F(CarBuilderOutput, OpeningTheDoorChangesTheBakedLightAroundIt) {
-    Image lmOpen = LoadGrey(out / "lm_open.png"), lmClosed = LoadGrey(out / "lm_closed.png");
-    Image rmOpen = LoadGrey(out / "rm_open.png"), rmClosed = LoadGrey(out / "rm_closed.png");
-    const DrawnPrimitive* door = Find("Door_FL", "Body_Paint");
-    const DrawnPrimitive* carpet = Find("Interior", "Interior");
+TEST_F(CarPackageOutput, OpeningTheDoorChangesTheBakedLightAroundIt) {
+    Image lmOpen = LoadGrey(g->out / "lm_open.png"), lmClosed = LoadGrey(g->out / "lm_closed.png");
+    Image rmOpen = LoadGrey(g->out / "rm_open.png"), rmClosed = LoadGrey(g->out / "rm_closed.png");
+    const DrawnPrimitive* door = g->Find("Door_FL", "Body_Paint");
+    const DrawnPrimitive* carpet = g->Find("Interior", "Interior");
     ASSERT_TRUE(door && carpet);
 
     auto meanDifference = [&](const Image& a, const Image& b) {
@@ -440,29 +462,29 @@ TEST_F(CarBuilderOutput, OpeningTheDoorChangesTheBakedLightAroundIt) {
     EXPECT_GT(Mean(lmOpen, *carpet, floor), Mean(lmClosed, *carpet, floor) + 20.0);
 }
 
-TEST_F(CarBuilderOutput, ReadmeNamesEveryNodeAndMaterial) {
-    std::ifstream in(out / "README.md");
+TEST_F(CarModelOutput, ReadmeNamesEveryNodeAndMaterial) {
+    std::ifstream in(g->out / "README.md");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& n : glb.json["nodes"]) EXPECT_NE(text.find("`" + n["name"].get<std::string>() + "`"), std::string::npos);
-    for (const auto& m : glb.json["materials"]) EXPECT_NE(text.find("`" + m["name"].get<std::string>() + "`"), std::string::npos);
+    for (const auto& n : g->glb.json["nodes"]) EXPECT_NE(text.find("`" + n["name"].get<std::string>() + "`"), std::string::npos);
+    for (const auto& m : g->glb.json["materials"]) EXPECT_NE(text.find("`" + m["name"].get<std::string>() + "`"), std::string::npos);
     EXPECT_NE(text.find("--out data/cars/testcar"), std::string::npos);
 }
 
-TEST_F(CarBuilderOutput, RepeatedRunsWriteIdenticalBytes) {
-    fs::path again = out.string() + "_again";
+TEST_F(CarPackageOutput, RepeatedRunsWriteIdenticalBytes) {
+    fs::path again = g->out.string() + "_again";
     std::string error;
     ASSERT_TRUE(CarBuilder::Run(again, error)) << error;
-    for (const char* name : FILES) EXPECT_EQ(GlbFile::ReadBytes((out / name).string()), GlbFile::ReadBytes((again / name).string())) << name;
+    for (const char* name : FILES) EXPECT_EQ(GlbFile::ReadBytes((g->out / name).string()), GlbFile::ReadBytes((again / name).string())) << name;
     fs::remove_all(again);
 }
 
-TEST_F(CarBuilderOutput, CommittedPackageIsTheGeneratorsCurrentOutput) {
+TEST_F(CarPackageOutput, CommittedPackageIsTheGeneratorsCurrentOutput) {
     fs::path committed = fs::path(SHOWROOM_DATA_DIR) / "cars" / "testcar";
     uintmax_t total = 0;
     for (const char* name : FILES) {
         ASSERT_TRUE(fs::exists(committed / name)) << name;
         total += fs::file_size(committed / name);
-        EXPECT_EQ(GlbFile::ReadBytes((out / name).string()), GlbFile::ReadBytes((committed / name).string()))
+        EXPECT_EQ(GlbFile::ReadBytes((g->out / name).string()), GlbFile::ReadBytes((committed / name).string()))
             << name << " is stale: regenerate with carbuilder --out data/cars/testcar";
     }
     EXPECT_LT(total, 2u * 1024u * 1024u);

@@ -120,9 +120,31 @@ std::string Readme(const CarModel& model, const std::vector<float>& densities) {
     return out.str();
 }
 
+// Bakes the closed and the open door state and writes both maps of each.
+bool WriteLightMaps(const CarModel& model, const std::filesystem::path& outDir, std::string& error) {
+    struct Bake {
+        float degrees;
+        const char* lightFile;
+        const char* reflectionFile;
+    };
+    for (Bake bake : {Bake{0.0f, CarBuilder::LIGHTMAP_CLOSED_FILE, CarBuilder::REFLECTION_CLOSED_FILE},
+                      Bake{TestCarDesign::DOOR_OPEN_DEGREES, CarBuilder::LIGHTMAP_OPEN_FILE, CarBuilder::REFLECTION_OPEN_FILE}}) {
+        LightBaker::Maps maps = LightBaker::Bake(model, bake.degrees);
+        for (auto [pixels, file] : {std::pair{&maps.light, bake.lightFile}, std::pair{&maps.reflection, bake.reflectionFile}}) {
+            std::vector<uint8_t> png = PngEncoder::EncodeGrey(*pixels, UvAtlas::SIZE, UvAtlas::SIZE);
+            if (png.empty()) {
+                error = std::string("cannot encode ") + file;
+                return false;
+            }
+            if (!WriteFile(outDir / file, png.data(), png.size(), error)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-bool CarBuilder::Run(const std::filesystem::path& outDir, std::string& error) {
+bool CarBuilder::Run(const std::filesystem::path& outDir, std::string& error, const Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec || !std::filesystem::is_directory(outDir)) {
@@ -136,23 +158,7 @@ bool CarBuilder::Run(const std::filesystem::path& outDir, std::string& error) {
     std::vector<uint8_t> glb = GlbWriter::Write(model);
     if (!WriteFile(outDir / MODEL_FILE, glb.data(), glb.size(), error)) return false;
 
-    struct Bake {
-        float degrees;
-        const char* lightFile;
-        const char* reflectionFile;
-    };
-    for (Bake bake : {Bake{0.0f, LIGHTMAP_CLOSED_FILE, REFLECTION_CLOSED_FILE},
-                      Bake{TestCarDesign::DOOR_OPEN_DEGREES, LIGHTMAP_OPEN_FILE, REFLECTION_OPEN_FILE}}) {
-        LightBaker::Maps maps = LightBaker::Bake(model, bake.degrees);
-        for (auto [pixels, file] : {std::pair{&maps.light, bake.lightFile}, std::pair{&maps.reflection, bake.reflectionFile}}) {
-            std::vector<uint8_t> png = PngEncoder::EncodeGrey(*pixels, UvAtlas::SIZE, UvAtlas::SIZE);
-            if (png.empty()) {
-                error = std::string("cannot encode ") + file;
-                return false;
-            }
-            if (!WriteFile(outDir / file, png.data(), png.size(), error)) return false;
-        }
-    }
+    if (options.bakeLightMaps && !WriteLightMaps(model, outDir, error)) return false;
 
     std::string readme = Readme(model, densities);
     return WriteFile(outDir / README_FILE, readme.data(), readme.size(), error);

@@ -15,9 +15,14 @@ public:
     static constexpr const char* REFLECTION_CLOSED_FILE = "rm_closed.png";
     static constexpr const char* README_FILE = "README.md";
 
+    struct Options {
+        bool bakeLightMaps = true;  // off: only the model and README, for quick iterations
+    };
+
     // Writes every file into outDir (created if missing). On failure returns false and sets
     // error to a line naming the file.
-    static bool Run(const std::filesystem::path& outDir, std::string& error);
+    static bool Run(const std::filesystem::path& outDir, std::string& error, const Options& options);
+    static bool Run(const std::filesystem::path& outDir, std::string& error) { return Run(outDir, error, Options{}); }
 };
 
 }  // namespace showroom
