@@ -375,7 +375,7 @@ private:
 
     void Budget(uint64_t bytes, const std::string& where) {
         decodedBytes_ += bytes;
-        if (decodedBytes_ > limits_.maxDecodedBytes) Fail(where, "document decodes to more data than allowed");
+        if (decodedBytes_ > limits_.maxDocumentBytes) Fail(where, "document decodes to more data than allowed");
     }
 
     // ---- external data ----
@@ -484,6 +484,7 @@ private:
             const json& b = Object(arr[i], where);
             uint64_t byteLength = Unsigned(b, "byteLength", where, 0, true);
             if (byteLength > limits_.maxFileBytes) Fail(where, "byteLength too large");
+            Budget(byteLength, where);
             std::vector<uint8_t> data;
             if (const json* uri = Member(b, "uri")) {
                 if (!uri->is_string()) Fail(where, "\"uri\" is not a string");
@@ -675,6 +676,7 @@ private:
                 std::span<const uint8_t> bytes = ViewBytes(view);
                 encoded.assign(bytes.begin(), bytes.end());
             }
+            Budget(encoded.size(), where);
             std::string err;
             if (!DecodeImageRgba8(encoded, limits_.maxImagePixels, out.width, out.height, out.rgba, err))
                 Fail(where, "cannot decode image: " + err);

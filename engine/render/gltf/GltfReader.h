@@ -23,7 +23,7 @@ public:
     // Bounds that keep a hostile file from exhausting memory.
     struct Limits {
         uint64_t maxFileBytes = 1ull << 30;      // the file and each external buffer or image
-        uint64_t maxDecodedBytes = 1ull << 30;   // all accessor data decoded from one document
+        uint64_t maxDocumentBytes = 2ull << 30;  // buffers, encoded images and all decoded data
         uint64_t maxImagePixels = 8192ull * 8192ull;
         uint64_t maxAccessorCount = 1ull << 24;  // elements in one accessor
         int maxJsonDepth = 64;

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     showroom::GltfReader::Limits limits;
-    limits.maxDecodedBytes = 64ull << 20;
+    limits.maxDocumentBytes = 64ull << 20;
     limits.maxImagePixels = 2048ull * 2048ull;
     showroom::GltfDocument doc;
     std::string error;

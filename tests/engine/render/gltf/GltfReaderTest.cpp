@@ -612,12 +612,17 @@ TEST(GltfReader, DecodedDataIsBoundedByTheLimits) {
     b.j["meshes"][0]["primitives"][0]["attributes"] = {{"POSITION", b.j["accessors"].size() - 1}};
     b.j["meshes"][0]["primitives"][0].erase("indices");
     GltfReader::Limits limits;
-    limits.maxDecodedBytes = 4u << 20;
+    limits.maxDocumentBytes = 4u << 20;
     GltfDocument doc;
     std::string error;
     EXPECT_FALSE(GltfReader::ReadFromMemory(b.Glb(), {}, doc, error, "big.glb", limits));
     EXPECT_NE(error.find("more data than allowed"), std::string::npos) << error;
     EXPECT_TRUE(GltfReader::ReadFromMemory(b.Glb(), {}, doc, error, "big.glb")) << error;
+
+    // Buffers count against the same budget before they are kept.
+    limits.maxDocumentBytes = 64;
+    EXPECT_FALSE(GltfReader::ReadFromMemory(CarModel().Glb(), {}, doc, error, "car.glb", limits));
+    EXPECT_EQ(error, "car.glb: buffers[0]: document decodes to more data than allowed");
 }
 
 // ---- URI confinement ----
