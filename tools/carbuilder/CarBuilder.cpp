@@ -77,7 +77,7 @@ std::string Readme(const CarModel& model, const std::vector<float>& densities) {
         << "the outer skin, at (" << Fixed(TestCarDesign::DOOR_HINGE.x, 2) << ", " << Fixed(TestCarDesign::DOOR_HINGE.y, 2)
         << ", " << Fixed(TestCarDesign::DOOR_HINGE.z, 2) << "). Rotating it about +y by a negative angle "
         << "swings it open outwards; the open light maps were baked at " << Fixed(TestCarDesign::DOOR_OPEN_DEGREES, 0)
-        << " degrees.\n\n"
+        << " degrees. The engine mirrors x on import, so there the door opens with a positive yaw.\n\n"
         << "`Wheels_Sport` and `Wheels_Classic` are both present at the same place, each with four wheel "
         << "children (FL, FR, RL, RR) whose origin is the wheel centre; the app shows one set at a time. "
         << "The right-hand wheels are turned 180 degrees about y. `SteeringWheel` has its origin at the rim's centre.\n\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CarMaterial.h"
 #include "CarNode.h"
 
 #include <glm/glm.hpp>
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace showroom {
-
-// PBR factors of one glTF material.
-struct CarMaterial {
-    std::string name;
-    glm::vec4 baseColor{1.0f};
-    float metallic = 0.0f;
-    float roughness = 1.0f;
-    bool blend = false;
-    bool doubleSided = false;
-};
 
 // The whole generated car: node 0 is the root, materials in glTF index order.
 struct CarModel {

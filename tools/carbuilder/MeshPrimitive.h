@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AtlasRegion.h"
+#include "MeshChart.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -7,16 +10,6 @@
 #include <vector>
 
 namespace showroom {
-
-// Which part of the light-map atlas a primitive's UV1 charts are packed into.
-enum class AtlasRegion { NEUTRAL, BODY, DOOR, INTERIOR };
-
-// One flat face of a primitive: a convex fan of consecutive vertices, packed as one UV1 chart.
-struct MeshChart {
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-    glm::vec2 size{0.0f};  // extent on the face plane, metres
-};
 
 // Geometry of one material slot. Faces are flat shaded: each face owns its vertices.
 struct MeshPrimitive {
