@@ -7,6 +7,7 @@
 #include "UvAtlas.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -155,7 +156,13 @@ bool CarBuilder::Run(const std::filesystem::path& outDir, std::string& error, co
     CarModel model = TestCarDesign::Build();
     std::vector<float> densities = UvAtlas::Pack(model);
 
-    std::vector<uint8_t> glb = GlbWriter::Write(model);
+    std::vector<uint8_t> glb;
+    try {
+        glb = GlbWriter::Write(model);
+    } catch (const std::exception& e) {
+        error = std::string(MODEL_FILE) + ": " + e.what();
+        return false;
+    }
     if (!WriteFile(outDir / MODEL_FILE, glb.data(), glb.size(), error)) return false;
 
     if (options.bakeLightMaps && !WriteLightMaps(model, outDir, error)) return false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace showroom {
@@ -86,6 +87,8 @@ std::vector<uint8_t> GlbWriter::Write(const CarModel& model) {
         if (node.meshOf >= 0 || node.primitives.empty()) continue;
         nlohmann::json primitives = nlohmann::json::array();
         for (const auto& p : node.primitives) {
+            int material = model.FindMaterial(p.material);
+            if (material < 0) throw std::logic_error("primitive of " + node.name + " uses unknown material " + p.material);
             nlohmann::json attributes = {
                 {"POSITION", buffer.AddVectors(p.positions, "VEC3", true)},
                 {"NORMAL", buffer.AddVectors(p.normals, "VEC3", false)},
@@ -94,7 +97,7 @@ std::vector<uint8_t> GlbWriter::Write(const CarModel& model) {
             };
             primitives.push_back({{"attributes", attributes},
                                   {"indices", buffer.AddIndices(p.indices, p.positions.size())},
-                                  {"material", model.FindMaterial(p.material)},
+                                  {"material", material},
                                   {"mode", 4}});
         }
         meshes.push_back({{"name", node.name}, {"primitives", primitives}});

@@ -11,6 +11,7 @@ namespace showroom {
 // accessor, 16-bit indices where they fit.
 class GlbWriter {
 public:
+    // Throws std::logic_error when a primitive names a material the model does not define.
     static std::vector<uint8_t> Write(const CarModel& model);
 };
 
