@@ -47,9 +47,9 @@ void BuildBody(CarNode& body) {
                          MeshBuilder::ChamferRect(z1, 0.9f, 0.68f, s > 0 ? 0.84f : 0.85f, 0.05f));
         paint.Box({-0.62f, 0.25f, std::min(z0, z1)}, {0.62f, 0.68f, std::max(z0, z1)});
     }
-    // Cabin tub: floor, firewall, the closed right side and, on the left, the frame around
-    // the driver door opening (z -0.25 .. 0.85).
-    paint.Box({-0.84f, 0.25f, -0.95f}, {0.84f, 0.33f, 0.85f});
+    // Cabin tub: firewall, the closed right side and, on the left, the frame around the driver
+    // door opening (z -0.25 .. 0.85). The floor is the interior's carpet block, so no buried
+    // faces take atlas space.
     paint.Box({-0.9f, 0.25f, 0.85f}, {0.9f, 0.85f, 0.95f});
     paint.Box({-0.9f, 0.25f, -0.95f}, {-0.84f, 0.85f, 0.85f});
     paint.Box({0.84f, 0.25f, -0.95f}, {0.9f, 0.85f, -0.25f});
@@ -105,7 +105,7 @@ void BuildDoor(CarNode& door) {
 
 void BuildInterior(CarNode& interior) {
     MeshBuilder cloth(Add(interior, "Interior", AtlasRegion::INTERIOR));
-    cloth.Box({-0.83f, 0.33f, -0.95f}, {0.83f, 0.38f, 0.85f});
+    cloth.Box({-0.84f, 0.25f, -0.95f}, {0.84f, 0.38f, 0.85f});
     for (float x : {0.40f, -0.40f}) {
         cloth.Box({x - 0.25f, 0.38f, -0.05f}, {x + 0.25f, 0.55f, 0.45f});
         cloth.Beam({x, 0.52f, -0.05f}, {x, 1.15f, -0.20f}, 0.24f, 0.06f, X_AXIS);

@@ -17,9 +17,17 @@ struct Placement {
     int x, y;
 };
 
+// Charts are laid lying down (wider than tall), which keeps the shelves shallow.
+bool Turned(const MeshChart& chart) { return chart.size.y > chart.size.x; }
+
+glm::vec2 LyingSize(const MeshChart& chart) {
+    return Turned(chart) ? glm::vec2(chart.size.y, chart.size.x) : chart.size;
+}
+
 glm::ivec2 TexelSize(const MeshChart& chart, float scale) {
-    return {static_cast<int>(std::ceil(chart.size.x * scale)) + 1 + 2 * UvAtlas::PAD,
-            static_cast<int>(std::ceil(chart.size.y * scale)) + 1 + 2 * UvAtlas::PAD};
+    glm::vec2 size = LyingSize(chart);
+    return {static_cast<int>(std::ceil(size.x * scale)) + 1 + 2 * UvAtlas::PAD,
+            static_cast<int>(std::ceil(size.y * scale)) + 1 + 2 * UvAtlas::PAD};
 }
 
 // Shelf packing, tallest charts first. Returns false when the charts do not fit.
@@ -78,7 +86,7 @@ std::vector<float> UvAtlas::Pack(CarModel& model) {
         std::vector<size_t> order(charts.size());
         std::iota(order.begin(), order.end(), size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return charts[a].chart->size.y > charts[b].chart->size.y;
+            return LyingSize(*charts[a].chart).y > LyingSize(*charts[b].chart).y;
         });
 
         Rect rect = RegionRect(region);
@@ -96,8 +104,11 @@ std::vector<float> UvAtlas::Pack(CarModel& model) {
             const MeshChart& chart = *charts[i].chart;
             glm::vec2 origin(static_cast<float>(rect.x + placements[i].x + PAD) + 0.5f,
                              static_cast<float>(rect.y + placements[i].y + PAD) + 0.5f);
-            for (uint32_t v = chart.firstVertex; v < chart.firstVertex + chart.vertexCount; ++v)
-                primitive.uv1[v] = (origin + primitive.faceCoords[v] * lo) / size;
+            for (uint32_t v = chart.firstVertex; v < chart.firstVertex + chart.vertexCount; ++v) {
+                glm::vec2 c = primitive.faceCoords[v];
+                if (Turned(chart)) c = glm::vec2(c.y, c.x);
+                primitive.uv1[v] = (origin + c * lo) / size;
+            }
         }
         densities.push_back(lo);
     }
