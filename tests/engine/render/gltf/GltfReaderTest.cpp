@@ -184,10 +184,20 @@ Builder CarModel(bool imageInBuffer = true) {
     int in = b.Floats(times, "SCALAR", 1);
     int rotOut = b.Floats(rot, "VEC4", 4);
     int trOut = b.Floats(tr, "VEC3", 3);
+    // Cubic: in-tangent, value, out-tangent per key.
+    const std::vector<float> cubic = {0, 1, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0.7071068f, 0, 0.7071068f, 0, 0, 4, 0};
+    int cubicOut = b.Floats(cubic, "VEC4", 4);
+    const std::vector<float> weights = {0, 1, 0.5f, 0.25f};  // two morph targets, two keys
+    int weightsOut = b.Floats(weights, "SCALAR", 1);
     b.j["animations"] = {{{"name", "DoorOpen"},
-                          {"samplers", {{{"input", in}, {"output", rotOut}}, {{"input", in}, {"output", trOut}, {"interpolation", "STEP"}}}},
+                          {"samplers", {{{"input", in}, {"output", rotOut}},
+                                        {{"input", in}, {"output", trOut}, {"interpolation", "STEP"}},
+                                        {{"input", in}, {"output", cubicOut}, {"interpolation", "CUBICSPLINE"}},
+                                        {{"input", in}, {"output", weightsOut}}}},
                           {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
-                                        {{"sampler", 1}, {"target", {{"node", 0}, {"path", "translation"}}}}}}}};
+                                        {{"sampler", 1}, {"target", {{"node", 0}, {"path", "translation"}}}},
+                                        {{"sampler", 2}, {"target", {{"node", 0}, {"path", "rotation"}}}},
+                                        {{"sampler", 3}, {"target", {{"node", 1}, {"path", "weights"}}}}}}}};
     return b;
 }
 
@@ -398,7 +408,12 @@ TEST(GltfReader, Animations) {
     ASSERT_EQ(doc.animations.size(), 1u);
     const GltfAnimation& a = doc.animations[0];
     EXPECT_EQ(a.name, "DoorOpen");
-    ASSERT_EQ(a.channels.size(), 2u);
+    ASSERT_EQ(a.channels.size(), 4u);
+    EXPECT_EQ(a.channels[3].path, GltfAnimation::Path::Weights);
+    EXPECT_EQ(a.samplers[2].interpolation, GltfAnimation::Interpolation::CubicSpline);
+    EXPECT_EQ(a.samplers[2].componentsPerValue, 4);
+    EXPECT_EQ(a.samplers[2].output.size(), 24u);
+    EXPECT_EQ(a.samplers[3].componentsPerValue, 2);
     EXPECT_EQ(a.channels[0].node, 1);
     EXPECT_EQ(a.channels[0].path, GltfAnimation::Path::Rotation);
     EXPECT_EQ(a.channels[1].path, GltfAnimation::Path::Translation);
@@ -476,6 +491,16 @@ TEST_P(GltfConversion, EveryQuantityIsConjugatedByTheMirror) {
     ExpectNear(keyed.rotation * (S * glm::vec3(0, 0, 1)), S * glm::vec3(1, 0, 0));
     const auto& tr = after.animations[0].samplers[1].output;
     ExpectNear(glm::vec3(tr[3], tr[4], tr[5]), S * glm::vec3(0, 0, 5));
+    // Cubic tangents convert with their values; weights stay.
+    const auto& cubicBefore = before.animations[0].samplers[2].output;
+    const auto& cubicAfter = after.animations[0].samplers[2].output;
+    const glm::vec3 qSign = -(S * glm::vec3(1));
+    for (size_t k = 0; k < cubicAfter.size(); k += 4) {
+        ExpectNear({cubicAfter[k], cubicAfter[k + 1], cubicAfter[k + 2]},
+                   qSign * glm::vec3(cubicBefore[k], cubicBefore[k + 1], cubicBefore[k + 2]));
+        EXPECT_EQ(cubicAfter[k + 3], cubicBefore[k + 3]);
+    }
+    EXPECT_EQ(after.animations[0].samplers[3].output, before.animations[0].samplers[3].output);
 
     // Converting twice does nothing more.
     GltfDocument again = after;
@@ -575,6 +600,7 @@ TEST(GltfReader, MalformedFilesFailWithAnErrorNamingFileAndProblem) {
         {"scene root with parent", [] { return Mutated([](Builder& b) { b.j["scenes"][0]["nodes"] = {1}; }); }, "node 1 is not a root node"},
         {"variant index", [] { return Mutated([](Builder& b) { b.j["meshes"][0]["primitives"][0]["extensions"]["KHR_materials_variants"]["mappings"][0]["variants"] = {3}; }); }, "variant index 3 out of range (3 variants)"},
         {"animation mismatch", [] { return Mutated([](Builder& b) { b.j["animations"][0]["samplers"][0]["output"] = 4; }); }, "cannot be used for animation output"},
+        {"cubic key count", [] { return Mutated([](Builder& b) { b.j["animations"][0]["samplers"][0]["interpolation"] = "CUBICSPLINE"; }); }, "2 output values do not match 2 input times"},
         {"animation sampler shared", [] { return Mutated([](Builder& b) { b.j["animations"][0]["channels"][1]["sampler"] = 0; }); }, "drives different kinds of path"},
         {"texture index", [] { return Mutated([](Builder& b) { b.j["materials"][0]["normalTexture"]["index"] = 3; }); }, "materials[0].normalTexture: texture index 3 out of range"},
         {"bad image", [] { return Mutated([](Builder& b) { b.j["images"][0]["bufferView"] = 0; }); }, "images[0]: cannot decode image"},
