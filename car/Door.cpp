@@ -1,0 +1,48 @@
+#include "Door.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "car/LightmapController.h"
+#include "engine/core/Time.h"
+
+namespace showroom {
+
+void Door::Awake() {
+  currentBlend = 0.f;
+  targetBlend = 0.f;
+  openTimer = openTime;  // no blend due
+}
+
+// A part set left open while the car was switched off closes when it comes back.
+void Door::OnEnable() {
+  if (!opened) return;
+  openTimer = std::fabs(currentBlend - targetBlend);
+  opened = false;
+  targetBlend = 0.f;
+  blending = true;
+}
+
+void Door::DoorsEvent() {
+  // The remaining distance, used as seconds: with openTime 1 a toggle mid-blend continues from
+  // the current weight without a jump.
+  openTimer = std::fabs(currentBlend - targetBlend);
+  targetBlend = opened ? 0.f : 1.f;
+  opened = !opened;
+  blending = true;
+}
+
+void Door::Update() {
+  openTimer += Time::deltaTime;
+  if (openTime - openTimer > 0.f && blending) {
+    float f = std::min(std::max(openTimer, 0.f), openTime) / openTime;
+    currentBlend = (1.f - targetBlend) + (targetBlend - (1.f - targetBlend)) * f;
+    if (lmController) lmController->BlendLightmaps(currentBlend);
+  } else if (blending) {
+    currentBlend = targetBlend;
+    if (lmController) lmController->BlendLightmaps(currentBlend);
+    blending = false;
+  }
+}
+
+}  // namespace showroom

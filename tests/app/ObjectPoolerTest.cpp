@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/ObjectPooler.h"
+#include "engine/core/MathUtil.h"
+#include "engine/platform/TestHarness.h"
+
+namespace showroom {
+namespace {
+
+class ObjectPoolerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scene::SetActive(&h.scene());
+    pooler = h.scene().CreateObject("pool")->AddComponent<ObjectPooler>();
+    effect = h.scene().CreateObject("Effect");
+    button = h.scene().CreateObject("Button");
+  }
+  TestHarness h;
+  ObjectPooler* pooler = nullptr;
+  SceneObject* effect = nullptr;
+  SceneObject* button = nullptr;
+};
+
+TEST_F(ObjectPoolerTest, PrefillsEveryTemplateBeforeTheFirstFrame) {
+  pooler->pooledObjects = {effect, button};
+  pooler->pooledAmount = 3;
+  h.Step(1);
+  ASSERT_EQ(pooler->pooledObjectsList.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(pooler->pooledObjectsList[i].size(), 3u);
+    for (auto& copy : pooler->pooledObjectsList[i]) {
+      ASSERT_TRUE(copy);
+      EXPECT_FALSE(copy->activeSelf());
+      EXPECT_EQ(copy->name, pooler->pooledObjects[i]->name);
+    }
+  }
+  EXPECT_FALSE(effect->activeSelf()) << "templates are left deactivated";
+}
+
+TEST_F(ObjectPoolerTest, NewTemplateIsRegisteredAndAnInactiveCopyIsFreeAgain) {
+  SceneObject* a = pooler->GetPooledObject(effect);
+  SceneObject* b = pooler->GetPooledObject(effect);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b) << "still inactive, so still free";
+  EXPECT_NE(a, effect);
+  EXPECT_FALSE(a->activeSelf());
+  ASSERT_EQ(pooler->pooledObjects.size(), 1u);
+  EXPECT_EQ(pooler->pooledObjects[0].Get(), effect);
+}
+
+TEST_F(ObjectPoolerTest, BusyPoolGrowsOnlyWithWillGrow) {
+  SceneObject* first = pooler->GetPooledObject(effect, glm::vec3(1, 2, 3), math::Euler(0, 90, 0), true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_NEAR(first->transform()->position().y, 2.f, 1e-5f);
+  SceneObject* second = pooler->GetPooledObject(effect);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(pooler->pooledObjectsList[0].size(), 2u);
+
+  second->SetActive(true);
+  pooler->willGrow = false;
+  EXPECT_EQ(pooler->GetPooledObject(effect), nullptr);
+  EXPECT_EQ(pooler->GetPooledObject(effect, glm::vec3(0), glm::quat(1, 0, 0, 0), true), nullptr);
+}
+
+TEST_F(ObjectPoolerTest, CopyUnderAnInactiveParentCountsAsFree) {
+  SceneObject* copy = pooler->GetPooledObject(effect);
+  SceneObject* hidden = h.scene().CreateObject("HiddenList");
+  hidden->SetActive(false);
+  copy->transform()->SetParent(hidden->transform());
+  copy->SetActive(true);
+  EXPECT_EQ(pooler->GetPooledObject(effect), copy);
+  pooler->CleanUnusedObjects();
+  EXPECT_TRUE(pooler->pooledObjectsList[0].empty());
+  EXPECT_TRUE(copy->IsAlive()) << "forgotten, not destroyed";
+}
+
+TEST_F(ObjectPoolerTest, MissingTemplateIsAnError) {
+  EXPECT_EQ(pooler->GetPooledObject(nullptr), nullptr);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Error, "TRYING TO SPAWN NULL OBJECT!"));
+  h.scene().DestroyImmediate(button);
+  pooler->pooledObjects.push_back(nullptr);
+  EXPECT_EQ(h.log().Count("TRYING TO SPAWN NULL OBJECT!"), 1u);
+}
+
+TEST_F(ObjectPoolerTest, LastCreatedPoolerIsTheInstance) {
+  EXPECT_EQ(ObjectPooler::instance.Get(), pooler);
+  auto* second = h.scene().CreateObject("pool2")->AddComponent<ObjectPooler>();
+  EXPECT_EQ(ObjectPooler::instance.Get(), second);
+}
+
+}  // namespace
+}  // namespace showroom
