@@ -65,6 +65,26 @@ SceneObject* Scene::Attach(std::unique_ptr<SceneObject> root, Transform* parent)
   return raw;
 }
 
+void Scene::AttachAll(std::vector<std::unique_ptr<SceneObject>> roots) {
+  std::vector<SceneObject*> objs;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    if (!o.activeSelf_) return;
+    o.activeInHierarchy_ = true;
+    objs.push_back(&o);
+    for (auto& c : o.children_) mark(*c);
+  };
+  for (auto& root : roots) {
+    if (!root) continue;
+    SceneObject* raw = root.get();
+    raw->SetSceneRecursive(this);
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(root));
+    raw->transform_->MarkDirty();
+    mark(*raw);
+  }
+  AwakeAndEnable(objs);
+}
+
 bool Scene::AppendDetachedChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
   if (!child || parent.scene_ || child->scene_ || child->parent_) {
     Log::Error("AppendDetachedChild needs two objects outside any scene");

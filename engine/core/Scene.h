@@ -29,6 +29,9 @@ class Scene {
   // Takes a detached hierarchy (built by a loader or a copy) into the scene under parent;
   // creation and enable run for it before this returns when it ends up active.
   SceneObject* Attach(std::unique_ptr<SceneObject> root, Transform* parent = nullptr);
+  // Takes several detached roots at once (a scene file): every object is in the scene before the
+  // first Awake runs, so lookups from Awake see the whole loaded scene.
+  void AttachAll(std::vector<std::unique_ptr<SceneObject>> roots);
 
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   std::vector<SceneObject*> RootObjects() const;
