@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "CarFixture.h"
+#include "car/Door.h"
+#include "car/LightmapController.h"
+#include "config/CarCustomPanelPreset.h"
+#include "config/CarInfoProvider.h"
+#include "config/OuterCarPartsPreset.h"
+#include "config/PresetGroups.h"
+#include "config/WheelPreset.h"
+
+namespace showroom {
+namespace {
+
+using test::CarFixture;
+
+class CarObjectTest : public ::testing::Test, public CarFixture {
+ protected:
+  void SetUp() override {
+    root = h.scene().CreateObject("Car");
+    root->SetActive(false);  // configured first, created on activation
+    body = NewRenderer("Body", {NewMaterial("body"), NewMaterial("body"), NewMaterial("glass")}, root->transform());
+    panel = NewRenderer("Panel", {NewMaterial("panel")}, root->transform());
+    car = root->AddComponent<CarObject>();
+
+    red = Exterior("red");
+    blue = Exterior("blue");
+    green = Exterior("green");
+    ConfigurationCategory exterior;
+    exterior.groupId = PresetGroups::CAR_EXTERIOR_COLOR;
+    exterior.materialGroupParts = {PartsList{{body}}};
+    ConfigurationCategory panelCategory;
+    panelCategory.groupId = PresetGroups::PANEL_COLOR;
+    panelCategory.materialGroupParts = {PartsList{{panel}}};
+    panelPreset = NewPreset<CarCustomPanelPreset>("panel", PresetGroups::PANEL_COLOR);
+    for (const char* n : {"panel_red", "panel_blue", "panel_green"})
+      panelPreset->partsMaterialsArray.push_back(SerializedList{{NewMaterial(n)}});
+    car->configurationGroups = {exterior, panelCategory};
+  }
+  OuterCarPartsPreset* Exterior(const std::string& name) {
+    auto* p = NewPreset<OuterCarPartsPreset>(name, PresetGroups::CAR_EXTERIOR_COLOR);
+    p->partsMaterials = {NewMaterial("paint_" + name)};
+    return p;
+  }
+  SceneObject* root = nullptr;
+  MeshRenderer* body = nullptr;
+  MeshRenderer* panel = nullptr;
+  CarObject* car = nullptr;
+  OuterCarPartsPreset *red = nullptr, *blue = nullptr, *green = nullptr;
+  CarCustomPanelPreset* panelPreset = nullptr;
+};
+
+TEST_F(CarObjectTest, DefaultsAreAppliedOnCreationAndPanelFollowsTheExteriorColour) {
+  WheelPreset* wheels = NewPreset<WheelPreset>("sport", PresetGroups::WHEELS);
+  // Other groups between the exterior colours do not count for the panel's list.
+  car->configurationPresets = {red, wheels, blue, panelPreset, green};
+  car->defaultConfigurationPresets = {red, panelPreset};
+  root->SetActive(true);
+  EXPECT_TRUE(car->IsPresetActive(red));
+  EXPECT_TRUE(car->IsPresetActive(panelPreset));
+  EXPECT_EQ(SlotNames(panel), (std::vector<std::string>{"panel_red"}));
+
+  car->ActivatePreset(blue);
+  EXPECT_EQ(SlotNames(panel), (std::vector<std::string>{"panel_red"})) << "the car itself does not re-apply the panel";
+  ASSERT_TRUE(panelPreset->PartsMaterials());
+  EXPECT_EQ((*panelPreset->PartsMaterials())[0]->name, "panel_blue");
+  car->ActivatePreset(panelPreset);
+  EXPECT_EQ(SlotNames(panel), (std::vector<std::string>{"panel_blue"}));
+  EXPECT_FALSE(car->IsPresetActive(red));
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), blue);
+}
+
+TEST_F(CarObjectTest, SlotsSharingSlotZerosNameAreReplacedToo) {
+  car->configurationPresets = {red, blue};
+  root->SetActive(true);
+  car->ActivatePreset(blue);
+  EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint_blue", "paint_blue", "glass"}));
+
+  auto* second = NewRenderer("Trim", {NewMaterial("glass"), NewMaterial("body")}, root->transform());
+  car->configurationGroups[0].materialGroupParts[0].parts.push_back(second);
+  car->ActivatePreset(red);
+  EXPECT_EQ(SlotNames(second), (std::vector<std::string>{"paint_red", "body"}));
+}
+
+TEST_F(CarObjectTest, UnknownPresetsChangeNothingAndDuplicatesApplyTwice) {
+  car->configurationPresets = {red, blue, red};
+  root->SetActive(true);
+  OuterCarPartsPreset* stranger = Exterior("stranger");
+  car->ActivatePreset(stranger);
+  car->ActivatePreset(nullptr);
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
+  EXPECT_EQ(SlotNames(body)[0], "body");
+
+  // Listed twice: applied twice, so the renderer's copy is replaced twice and the last counts.
+  int before = int(h.log().Entries().size());
+  car->ActivatePreset(red);
+  EXPECT_TRUE(car->IsPresetActive(red));
+  EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint_red", "paint_red", "glass"}));
+  EXPECT_EQ(int(h.log().Entries().size()), before);
+}
+
+TEST_F(CarObjectTest, GroupWithoutCategoryIsRecordedOnly) {
+  auto* interior = NewPreset<OuterCarPartsPreset>("leather", PresetGroups::CAR_INTERIOR);
+  car->configurationPresets = {red, interior};
+  root->SetActive(true);
+  car->ActivatePreset(interior);
+  EXPECT_TRUE(car->IsPresetActive(interior));
+  EXPECT_EQ(SlotNames(body)[0], "body");
+}
+
+TEST_F(CarObjectTest, WheelItemsSwitchByPartId) {
+  std::vector<SceneObject*> sets;
+  ConfigurationCategory wheels;
+  wheels.groupId = PresetGroups::WHEELS;
+  for (const char* id : {"one", "two", "three"}) {
+    sets.push_back(h.scene().CreateObject(id, root->transform()));
+    wheels.switchableItems.push_back(ConfigurationCategoryItem{id, {sets.back()}});
+  }
+  car->configurationGroups.push_back(wheels);
+  auto* two = NewPreset<WheelPreset>("two", PresetGroups::WHEELS);
+  auto* none = NewPreset<WheelPreset>("none", PresetGroups::WHEELS);
+  car->configurationPresets = {two, none};
+  root->SetActive(true);
+  car->ActivatePreset(two);
+  EXPECT_FALSE(sets[0]->activeSelf());
+  EXPECT_TRUE(sets[1]->activeSelf());
+  EXPECT_FALSE(sets[2]->activeSelf());
+  car->ActivatePreset(none);
+  for (auto* s : sets) EXPECT_FALSE(s->activeSelf());
+}
+
+TEST_F(CarObjectTest, PresetWithoutMaterialsForAMaterialCategoryIsADataError) {
+  auto* wrongKind = NewPreset<WheelPreset>("wrong", PresetGroups::CAR_EXTERIOR_COLOR);
+  car->configurationPresets = {red, wrongKind, panelPreset};
+  root->SetActive(true);
+  car->ActivatePreset(red);
+  car->ActivatePreset(wrongKind);
+  EXPECT_TRUE(car->IsPresetActive(red)) << "the failed activation is not recorded";
+  EXPECT_FALSE(h.log().Lines(LogLevel::Error).empty());
+
+  // Panel while no exterior colour is active: no list, same rule.
+  car->currentActiveParts.clear();
+  h.log().Clear();
+  car->ActivatePreset(panelPreset);
+  EXPECT_FALSE(car->IsPresetActive(panelPreset));
+  EXPECT_FALSE(h.log().Lines(LogLevel::Error).empty());
+}
+
+TEST_F(CarObjectTest, MissingRendererIsWarnedAndTheOthersAreStillDone) {
+  auto* gone = NewRenderer("Gone", {NewMaterial("body")});
+  car->configurationGroups[0].materialGroupParts[0].parts = {gone, body};
+  h.scene().DestroyImmediate(gone->gameObject());
+  car->configurationPresets = {red};
+  root->SetActive(true);
+  car->ActivatePreset(red);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "Car part meshrenderer 0 missing!"));
+  EXPECT_EQ(SlotNames(body)[0], "paint_red");
+}
+
+TEST_F(CarObjectTest, EdgesOfTheQueries) {
+  car->configurationPresets = {red, nullptr, blue};
+  root->SetActive(true);
+  auto list = car->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  EXPECT_EQ(list, (std::vector<BasicCarPreset*>{red, blue}));
+  list.clear();
+  EXPECT_EQ(car->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR).size(), 2u) << "a new list each call";
+  EXPECT_TRUE(car->GetCarPartsPreset("NO_SUCH_GROUP").empty());
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
+  EXPECT_FALSE(car->IsPresetActive(red));
+
+  CarInfoProvider provider(car);
+  EXPECT_EQ(provider.GetRegion(), "World");
+  provider.ActivatePreset(blue);
+  EXPECT_TRUE(provider.IsPresetActive(blue));
+  EXPECT_EQ(provider.GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), blue);
+  CarInfoProvider empty(nullptr);
+  EXPECT_EQ(empty.GetRegion(), "World");
+  EXPECT_TRUE(empty.GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR).empty());
+}
+
+TEST_F(CarObjectTest, RecolourWhileTheDoorIsOpenGetsTheOpenWeight) {
+  auto* door = root->AddComponent<Door>();
+  auto* lm = root->AddComponent<LightmapController>();
+  lm->door = door;
+  door->lmController = lm;
+  auto open = std::make_shared<Texture>();
+  auto closed = std::make_shared<Texture>();
+  LightmappedObjects group;
+  group.lightmapOpen = open.get();
+  group.lightmapClosed = closed.get();
+  group.lightmappedObjects = {body};
+  lm->lightmaps = {group};
+  car->configurationPresets = {red, blue};
+  car->defaultConfigurationPresets = {red};
+  root->SetActive(true);
+  ASSERT_EQ(car->lmControllers.size(), 1u);
+  EXPECT_FLOAT_EQ(body->sharedMaterials()[0]->GetFloat("_LMLerp"), 1.f);
+
+  door->DoorsEvent();
+  h.Step(40);  // past the one-second blend
+  car->ActivatePreset(blue);
+  Material* m = body->sharedMaterials()[0].Get();
+  EXPECT_EQ(m->name, "paint_blue");
+  EXPECT_FLOAT_EQ(m->GetFloat("_LMLerp"), 0.f);
+  EXPECT_EQ(m->GetTexture("_LMOpen").Get(), open.get());
+  EXPECT_EQ(m->GetTexture("_LMClose").Get(), closed.get());
+  EXPECT_NE(m, blue->partsMaterials[0].Get()) << "the renderer works on its own copy";
+  EXPECT_FALSE(blue->partsMaterials[0]->GetTexture("_LMOpen")) << "the preset's material stays as authored";
+}
+
+}  // namespace
+}  // namespace showroom
