@@ -6,6 +6,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/AppServices.h"
 #include "engine/io/AssetStore.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Template.h"
@@ -118,13 +119,18 @@ void AppController::FinishPreparingForPlatform() {
   SetCurrentCar(carPrefab.Get());
 }
 
+void AppController::SetCurrentCar(Template* newCar) {
+  if (!newCar) return SetCurrentCar(static_cast<SceneObject*>(nullptr), "");
+  SetCurrentCar(newCar->Root(), newCar->ToString());
+}
+
 void AppController::ShowLoadError(const std::string& message) {
   Log::Error(message);
   // The user sees why nothing appears; the loading panel stays up.
   if (loadingText) loadingText->text = "CAR NOT AVAILABLE";
 }
 
-void AppController::SetCurrentCar(SceneObject* newCar) {
+void AppController::SetCurrentCar(SceneObject* newCar, const std::string& label) {
   if (currentCarGameobject) Destroy(currentCarGameobject.Get());
   currentCarGameobject = nullptr;
   currentCar = nullptr;
@@ -134,7 +140,7 @@ void AppController::SetCurrentCar(SceneObject* newCar) {
     ShowLoadError("The car template is missing; no car to show");
     return;
   }
-  lastSelectedCar_ = newCar->ToString();
+  lastSelectedCar_ = label;
   Scene* s = scene();
   SceneObject* car = s ? s->Instantiate(*newCar) : nullptr;
   if (!car) {
@@ -234,7 +240,7 @@ void AppController::SetRegion(const std::string& region) { Preferences().SetStri
 
 std::string AppController::GetRegion() const { return Preferences().GetString(REGION_KEY); }
 
-void AppController::MemoryCollect() { AssetStore::Get().UnloadUnusedAssets(); }
+void AppController::MemoryCollect() { AppServices::ReleaseUnusedAssetsAndCollect(); }
 
 void AppController::QuitApplication() { Application::Quit(); }
 

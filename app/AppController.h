@@ -7,6 +7,7 @@
 #include "config/ICarInfoProvider.h"
 #include "engine/ar/ARSession.h"
 #include "engine/core/Component.h"
+#include "engine/io/Template.h"
 #include "engine/ui/Text.h"
 
 namespace showroom {
@@ -26,7 +27,7 @@ class AppController : public Component, public ICarInfoProvider {
   bool forcedSimpleMode = false;
   bool resolutionScaling = true;
   Ref<SceneObject> environment;
-  Ref<SceneObject> carPrefab;  // root of the car template
+  Ref<Template> carPrefab;
   Ref<Text> loadingText;
   Ref<SceneObject> loadingPanel;
   Ref<SceneObject> placementNotification;
@@ -65,7 +66,9 @@ class AppController : public Component, public ICarInfoProvider {
   void FinishPreparingForPlatform();
 
   void SetCurrentCar(const std::string& newCar);
-  void SetCurrentCar(SceneObject* newCar);
+  void SetCurrentCar(Template* newCar);
+  // A template hierarchy given directly (made in code); `label` is its string form.
+  void SetCurrentCar(SceneObject* newCar, const std::string& label);
   Routine LoadCar(std::string carName);
   void DisablePlaceable();
   void SwitchToARMode();

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/io/Template.h"
 
 namespace showroom {
 
@@ -15,7 +16,7 @@ class BaseObjectPlacementController : public Component {
   static constexpr float SMOOTH_MOVENET_SPEED = 10.f;
 
   Ref<SceneObject> enviroment;
-  Ref<SceneObject> placeParticle;
+  Ref<Template> placeParticle;
   Ref<SceneObject> placementPanel;
   Ref<SceneObject> postPlacementPanel;
 

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "AppFixture.h"
+#include "engine/core/Application.h"
+#include "engine/io/AssetStore.h"
+
+namespace showroom {
+namespace {
+
+using test::AppFixture;
+
+TEST(AppControllerStartUp, ModeFollowsAvailabilityAndForcedSimpleMode) {
+  struct Case {
+    const char* provider;
+    bool forced;
+    bool available;
+    bool simple;
+  };
+  for (Case c : {Case{"unsupported", false, false, true}, Case{"simulated", false, true, false},
+                 Case{"simulated", true, true, true}, Case{"unsupported", true, false, true}}) {
+    SCOPED_TRACE(std::string(c.provider) + (c.forced ? " forced" : ""));
+    AppFixture f(c.provider);
+    f.app->forcedSimpleMode = c.forced;
+    f.StartApp();
+    const std::string avail = c.available ? "True" : "False";
+    auto lines = f.h.log().Lines(LogLevel::Info);
+    auto at = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+    ASSERT_LT(at("AR avaolable: " + avail), long(lines.size()));
+    ASSERT_LT(at("PrepareForMobile called with parameter: " + avail), long(lines.size()));
+    EXPECT_LT(at("AR avaolable: " + avail), at("PrepareForMobile called with parameter: " + avail));
+    EXPECT_EQ(f.app->ARAvailable(), c.available);
+    EXPECT_EQ(f.app->SimpleMode(), c.simple);
+    EXPECT_EQ(f.environment->activeSelf(), c.simple);
+    EXPECT_EQ(f.simpleStuff->activeSelf(), c.simple);
+    EXPECT_EQ(f.arStuff->activeSelf(), !c.simple);
+    EXPECT_EQ(f.session->IsEnabled(), !c.simple);
+    EXPECT_EQ(Application::targetFrameRate, 30);
+    EXPECT_EQ(Application::backgroundLoadingPriority, ThreadPriority::High);
+    ASSERT_TRUE(f.app->currentCarGameobject);
+    EXPECT_TRUE(f.app->CarLoaded());
+    EXPECT_TRUE(f.uiItem->activeSelf());
+    EXPECT_FALSE(f.loadingPanel->activeSelf());
+    EXPECT_EQ(f.app->LastSelectedCar(), "testcar (Template)");
+    if (c.simple) {
+      EXPECT_EQ(f.app->arObjectPlace.Get(), f.placer);
+      EXPECT_TRUE(f.app->currentCarGameobject->activeSelf()) << "placed by the simple-mode controller";
+    } else {
+      EXPECT_FALSE(f.app->arObjectPlace) << "no AR placement controller in this build";
+      EXPECT_FALSE(f.app->currentCarGameobject->activeSelf()) << "waits for an AR placement";
+      EXPECT_TRUE(f.notification->activeSelf());
+    }
+  }
+}
+
+TEST(AppControllerStartUp, SimulatedCheckIsWaitedFor) {
+  AppFixture f("simulated");
+  f.StartApp(1);
+  EXPECT_FALSE(f.h.log().Contains("AR avaolable: True"));
+  EXPECT_FALSE(f.app->CarLoaded());
+  f.h.Step(5);
+  EXPECT_TRUE(f.h.log().Contains("AR avaolable: True"));
+  EXPECT_EQ(ARSession::state(), ARSessionState::SessionTracking);
+}
+
+TEST(AppControllerStartUp, SecondControllerRemovesItself) {
+  AppFixture f;
+  f.StartApp(2);
+  auto* second = f.h.scene().CreateObject("Another");
+  auto* other = second->AddComponent<AppController>();
+  EXPECT_EQ(AppController::instance.Get(), f.app);
+  f.h.Step(2);
+  EXPECT_FALSE(Ref<AppController>(other));
+  EXPECT_EQ(f.h.log().Count("PrepareForMobile called with parameter: False"), 1u);
+}
+
+TEST(AppControllerModes, SwitchRebuildsTheCarWithItsDefaults) {
+  AppFixture f("simulated");
+  f.StartApp();
+  SceneObject* first = f.app->currentCarGameobject.Get();
+  f.app->ActivatePreset(f.blue.get());
+  EXPECT_TRUE(f.app->IsPresetActive(f.blue.get()));
+  f.app->SwitchToSimpleMode();
+  EXPECT_TRUE(f.app->forcedSimpleMode);
+  EXPECT_TRUE(f.app->SimpleMode());
+  f.h.Step(2);
+  EXPECT_FALSE(Ref<SceneObject>(first)) << "the old car is destroyed";
+  ASSERT_TRUE(f.app->currentCarGameobject);
+  EXPECT_NE(f.app->currentCarGameobject.Get(), first);
+  EXPECT_TRUE(f.app->IsPresetActive(f.red.get()));
+  EXPECT_FALSE(f.app->IsPresetActive(f.blue.get()));
+  auto* body = f.app->currentCarGameobject->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>();
+  EXPECT_EQ(body->sharedMaterials()[0]->name, "paint_red");
+  EXPECT_EQ(f.h.log().Count("AR avaolable: True"), 1u) << "no new availability check";
+
+  f.app->SwitchToARMode();
+  EXPECT_FALSE(f.app->SimpleMode());
+}
+
+TEST(AppControllerModes, ARModeOnAnUnsupportedDeviceStaysSimple) {
+  AppFixture f;
+  f.StartApp();
+  f.app->SwitchToARMode();
+  EXPECT_TRUE(f.app->SimpleMode());
+  EXPECT_TRUE(f.h.log().Contains("PrepareForMobile called with parameter: False"));
+}
+
+TEST(AppControllerLoading, LabelRoundsHalfToEven) {
+  struct Case {
+    float progress;
+    const char* label;
+  };
+  for (Case c : {Case{0.f, "LOADING... 0%"}, Case{0.125f, "LOADING... 12%"}, Case{0.375f, "LOADING... 38%"},
+                 Case{0.45f, "LOADING... 45%"}, Case{0.025f, "LOADING... 2%"}, Case{1.f, "LOADING... 100%"}})
+    EXPECT_EQ(AppController::LoadingLabel(c.progress), c.label) << c.progress;
+}
+
+TEST(AppControllerLoading, MissingCarIsAnErrorTheUserSees) {
+  AppFixture f;
+  f.StartApp();
+  f.app->DisablePlaceable();
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_TRUE(f.loadingPanel->activeSelf());
+  f.h.log().Clear();
+  f.app->SetCurrentCar(std::string("cars/nothere/nothere.template.json"));
+  f.h.Step(10);
+  EXPECT_EQ(f.app->LastSelectedCar(), "cars/nothere/nothere.template.json");
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_TRUE(f.loadingPanel->activeSelf());
+  EXPECT_FALSE(f.app->currentCarGameobject);
+  EXPECT_FALSE(f.h.log().Lines(LogLevel::Error).empty());
+  EXPECT_EQ(f.loadingText->text, "CAR NOT AVAILABLE");
+}
+
+TEST(AppControllerLoading, PathOutsideTheAssetRootIsRefused) {
+  AppFixture f;
+  f.StartApp();
+  f.app->DisablePlaceable();
+  f.app->SetCurrentCar(std::string("../../etc/passwd"));
+  f.h.Step(5);
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_FALSE(f.h.log().Lines(LogLevel::Error).empty());
+}
+
+TEST(AppControllerLoading, LoadedTemplateBecomesTheInactiveCurrentCar) {
+  AppFixture f;
+  f.StartApp();
+  SceneObject* old = f.app->currentCarGameobject.Get();
+  const std::string path = "cars/memory/testcar.template.json";
+  AssetStore::Get().Add(path, f.carTemplate);
+  f.app->SetCurrentCar(path);
+  EXPECT_TRUE(f.app->CarLoaded());
+  ASSERT_TRUE(f.app->currentCarGameobject);
+  EXPECT_NE(f.app->currentCarGameobject.Get(), old);
+  EXPECT_FALSE(f.app->currentCarGameobject->activeSelf());
+  EXPECT_TRUE(Ref<SceneObject>(old)) << "LoadCar leaves the previous car alone";
+  EXPECT_TRUE(f.app->IsPresetActive(f.red.get()));
+  EXPECT_FALSE(f.loadingPanel->activeSelf());
+  EXPECT_TRUE(f.notification->activeSelf());
+}
+
+TEST(AppControllerLoading, MissingCarTemplateKeepsTheAppRunning) {
+  AppFixture f;
+  f.app->carPrefab = nullptr;
+  f.StartApp();
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_TRUE(f.loadingPanel->activeSelf());
+  EXPECT_EQ(f.loadingText->text, "CAR NOT AVAILABLE");
+  EXPECT_FALSE(f.h.log().Lines(LogLevel::Error).empty());
+  // Still running: a good car set afterwards shows up as usual.
+  f.h.Step(5);
+  f.app->carPrefab = f.carTemplate.get();
+  f.app->SwitchToSimpleMode();
+  f.h.Step(2);
+  EXPECT_TRUE(f.app->CarLoaded());
+  ASSERT_TRUE(f.app->currentCarGameobject);
+  EXPECT_TRUE(f.app->currentCarGameobject->activeSelf());
+}
+
+TEST(AppControllerRegion, StoredUnderRegionAndEmptyUntilSet) {
+  AppFixture f;
+  EXPECT_EQ(f.app->GetRegion(), "");
+  f.app->SetRegion("EU");
+  EXPECT_EQ(f.app->GetRegion(), "EU");
+  PreferenceStore reread(f.prefsFile);
+  reread.Load();
+  EXPECT_EQ(reread.GetString("REGION"), "EU");
+}
+
+TEST(AppControllerForwarding, WithoutACarNothingIsActive) {
+  AppFixture f;
+  EXPECT_FALSE(f.app->IsPresetActive(f.red.get()));
+  EXPECT_TRUE(f.app->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR).empty());
+  EXPECT_EQ(f.app->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
+  f.app->ActivatePreset(f.red.get());
+  EXPECT_EQ(f.app->CurrentCar(), nullptr);
+}
+
+}  // namespace
+}  // namespace showroom

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "../app/AppFixture.h"
+#include "engine/core/MathUtil.h"
+#include "engine/input/Input.h"
+
+namespace showroom {
+namespace {
+
+using test::AppFixture;
+
+// Drags follow a point given by the test, as a surface under the finger would.
+class ScriptedPlacement : public BaseObjectPlacementController {
+ public:
+  bool hasPoint = false;
+  glm::vec3 point{0.f};
+  bool UpdateObjectPlacementPossible(glm::vec3& p) override {
+    p = point;
+    return hasPoint;
+  }
+};
+
+TEST(BaseObjectPlacement, SimpleModePlacesAtTheOriginWithHeadingMinus90InTheFirstLateFrame) {
+  AppFixture f;
+  f.app->gameObject()->SetActive(true);
+  SceneObject* car = nullptr;
+  // Step frame by frame until the car exists, then check the same frame's late placement.
+  for (int i = 0; i < 10 && !f.app->CarLoaded(); ++i) f.h.Step(1);
+  ASSERT_TRUE(f.app->CarLoaded());
+  car = f.app->currentCarGameobject.Get();
+  EXPECT_TRUE(car->activeSelf()) << "loaded and placed within the same frame's late step";
+  EXPECT_FALSE(f.notification->activeSelf());
+  EXPECT_TRUE(f.postPanel->activeSelf());
+  EXPECT_NEAR(glm::length(car->transform()->position()), 0.f, 1e-6f);
+  glm::vec3 e = car->transform()->eulerAngles();
+  EXPECT_NEAR(e.y, 270.f, 1e-3f);
+  EXPECT_NEAR(e.x, 0.f, 1e-3f);
+}
+
+TEST(BaseObjectPlacement, NothingHappensBeforeTheCarIsLoaded) {
+  AppFixture f;
+  f.app->carPrefab = nullptr;  // never loads
+  f.notification->SetActive(true);  // waiting for a placement
+  f.StartApp(5);
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_TRUE(f.notification->activeSelf());
+  EXPECT_FALSE(f.postPanel->activeSelf());
+}
+
+TEST(BaseObjectPlacement, HeldPressDragsWithSmoothingAndVibratesOncePerPress) {
+  AppFixture f;
+  // Swap the plain controller for one whose drags give points.
+  SceneObject* placerObj = f.placer->gameObject();
+  f.h.scene().DestroyImmediate(f.placer);
+  auto* placer = placerObj->AddComponent<ScriptedPlacement>();
+  placer->placementPanel = f.notification;
+  placer->postPlacementPanel = f.postPanel;
+  auto* env = f.h.scene().CreateObject("Env");
+  placer->enviroment = env;
+  f.StartApp(3);
+  SceneObject* car = f.app->currentCarGameobject.Get();
+  ASSERT_TRUE(car && car->activeSelf());
+
+  f.app->SetObjectPressed(true);
+  f.h.Step(1);  // pressed, no point yet: approaches the zero target (already there)
+  EXPECT_EQ(f.h.input().vibrationCount(), 0);
+  placer->hasPoint = true;
+  placer->point = glm::vec3(3.f, 0.f, 0.f);
+  f.h.Step(1);
+  EXPECT_EQ(f.h.input().vibrationCount(), 1);
+  // dt 1/30 x 10 = a third of the way.
+  EXPECT_NEAR(car->transform()->position().x, 1.f, 1e-4f);
+  placer->hasPoint = false;  // finger still: keeps approaching the last target
+  f.h.Step(1);
+  EXPECT_NEAR(car->transform()->position().x, 1.f + 2.f / 3.f, 1e-4f);
+  glm::vec3 envPos = env->transform()->position();
+  EXPECT_NEAR(envPos.x, car->transform()->position().x, 1e-4f);
+  EXPECT_NEAR(envPos.y, -0.184f, 1e-4f);
+
+  f.app->SetObjectPressed(false);
+  f.h.Step(1);
+  float stopped = car->transform()->position().x;
+  f.h.Step(2);
+  EXPECT_FLOAT_EQ(car->transform()->position().x, stopped) << "released: stays where it is";
+  f.app->SetObjectPressed(true);
+  placer->hasPoint = true;
+  f.h.Step(1);
+  EXPECT_EQ(f.h.input().vibrationCount(), 2) << "a new press vibrates again";
+}
+
+TEST(BaseObjectPlacement, ReactivatingThePanelPlacesAgain) {
+  AppFixture f;
+  f.StartApp(3);
+  SceneObject* car = f.app->currentCarGameobject.Get();
+  car->transform()->SetPosition(glm::vec3(5, 0, 5));
+  f.notification->SetActive(true);
+  f.h.Step(1);
+  EXPECT_NEAR(glm::length(car->transform()->position()), 0.f, 1e-6f);
+  EXPECT_FALSE(f.notification->activeSelf());
+}
+
+}  // namespace
+}  // namespace showroom
