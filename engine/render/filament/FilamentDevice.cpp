@@ -194,7 +194,7 @@ bool CheckKtx1(const std::vector<uint8_t>& bytes, std::string& error) {
 ImVec2 ToImGui(float x, float y, float height) { return ImVec2(x, height - y); }
 
 ImU32 ToImColor(const glm::vec4& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ struct FilamentDevice::Impl {
 
     void ApplyClear() {
         fl::Renderer::ClearOptions options;
-        options.clearColor = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+        options.clearColor = {clearColor.x, clearColor.y, clearColor.z, clearColor.w};
         options.clear = true;
         options.discard = true;
         renderer->setClearOptions(options);
@@ -427,6 +427,7 @@ FilamentDevice::Impl::~Impl() {
         engine->destroy(m.vertices);
         engine->destroy(m.indices);
     }
+    engine->flushAndWait();
     gui.reset();
     if (indirectLight) engine->destroy(indirectLight);
     if (skybox) engine->destroy(skybox);
@@ -547,6 +548,9 @@ std::unique_ptr<FilamentDevice> FilamentDevice::Create(const DeviceOptions& opti
     }
     impl->gui = std::make_unique<filagui::ImGuiHelper>(impl->engine, impl->uiView, utils::Path(), context);
     impl->gui->setDisplaySize(static_cast<int>(options.width), static_cast<int>(options.height));
+    // The helper uploads the font atlas straight from ImGui's memory; let that finish so a device
+    // destroyed before its first frame does not upload freed memory.
+    engine.flushAndWait();
     return std::unique_ptr<FilamentDevice>(new FilamentDevice(std::move(impl)));
 }
 
@@ -583,7 +587,8 @@ MeshHandle FilamentDevice::CreateMesh(const MeshData& data) {
         if (uint64_t(s.indexOffset) + s.indexCount > data.indices.size() || s.indexCount == 0) return {};
     }
 
-    // Into Filament's frame: z negated. Clockwise fronts become counter-clockwise, as Filament wants.
+    // Into Filament's frame: z negated. The camera is mirrored the same way, so the winding seen
+    // on screen (counter-clockwise fronts) is unchanged.
     std::vector<fm::float3> positions(n);
     fm::float3 lo(INFINITY), hi(-INFINITY);
     for (std::size_t i = 0; i < n; ++i) {
@@ -896,7 +901,7 @@ void FilamentDevice::SetSun(const glm::vec3& direction, const glm::vec3& color, 
     auto li = lm.getInstance(d.sun);
     glm::vec3 dir = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, -1.0f, 0.0f);
     lm.setDirection(li, FlipZ(dir));
-    lm.setColor(li, {color.r, color.g, color.b});
+    lm.setColor(li, {color.x, color.y, color.z});
     lm.setIntensity(li, intensityLux);
 }
 
@@ -908,7 +913,7 @@ LightHandle FilamentDevice::CreateLight(const LightDesc& desc) {
     fl::LightManager::Builder(type)
         .direction(FlipZ(dir))
         .position(FlipZ(desc.position))
-        .color({desc.color.r, desc.color.g, desc.color.b})
+        .color({desc.color.x, desc.color.y, desc.color.z})
         .intensity(desc.intensity)
         .falloff(desc.falloff)
         .castShadows(desc.castShadows)
@@ -937,7 +942,7 @@ void FilamentDevice::UpdateLight(LightHandle light, const LightDesc& desc) {
     glm::vec3 dir = glm::length(desc.direction) > 0.0f ? glm::normalize(desc.direction) : glm::vec3(0.0f, -1.0f, 0.0f);
     lm.setDirection(li, FlipZ(dir));
     lm.setPosition(li, FlipZ(desc.position));
-    lm.setColor(li, {desc.color.r, desc.color.g, desc.color.b});
+    lm.setColor(li, {desc.color.x, desc.color.y, desc.color.z});
     lm.setIntensity(li, desc.intensity);
     lm.setFalloff(li, desc.falloff);
     lm.setShadowCaster(li, desc.castShadows);

@@ -9,8 +9,9 @@
 
 namespace showroom {
 
-// Triangle mesh in our frame (left-handed, z forward); front faces wind clockwise seen from
-// the front, as in that frame. Optional lists are empty or have one entry per position.
+// Triangle mesh in our frame (left-handed, z forward). Front faces wind counter-clockwise as seen
+// from the front, as in glTF: an importer that mirrors z keeps the index order. Optional lists
+// are empty or have one entry per position.
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;   // computed flat from the triangles when empty

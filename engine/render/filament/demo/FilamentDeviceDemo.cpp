@@ -16,7 +16,7 @@ MeshData MakeCube() {
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const glm::vec3& n : normals) {
         glm::vec3 u = glm::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        glm::vec3 v = glm::cross(u, n);  // left-handed: u, v, n clockwise seen from outside
+        glm::vec3 v = glm::cross(u, n);
         uint32_t base = static_cast<uint32_t>(mesh.positions.size());
         const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const glm::vec2& c : corners) {
@@ -24,7 +24,7 @@ MeshData MakeCube() {
             mesh.normals.push_back(n);
             mesh.uv0.push_back(c * 0.5f + 0.5f);
         }
-        // Clockwise seen from outside in our left-handed frame.
+        // Counter-clockwise seen from outside.
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
     }
     return mesh;
