@@ -284,9 +284,11 @@ std::unique_ptr<Scene> SceneFile::Load(AssetStore& assets, std::string_view path
 
 std::string SceneFile::NameFromPath(std::string_view path) {
   std::string base(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
-  for (std::string_view ext : {SCENE_EXTENSION, TEMPLATE_EXTENSION, std::string_view(".json")})
+  for (std::string_view ext : {SCENE_EXTENSION, TEMPLATE_EXTENSION, std::string_view(".asset.json")})
     if (base.size() > ext.size() && base.ends_with(ext)) return base.substr(0, base.size() - ext.size());
-  return base;
+  // Any other kind: without its last extension ("testcar.glb" -> "testcar").
+  const auto dot = base.rfind('.');
+  return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
 }
 
 // ---- writing ----
