@@ -5,6 +5,7 @@
 #include "app/FPSCounterQel.h"
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
+#include "car/CarModel.h"
 #include "car/Door.h"
 #include "car/LightmapController.h"
 #include "config/CarCustomPanelPreset.h"
@@ -70,6 +71,11 @@ void RegisterSystemTypes() {
       .Field("opened", &Door::opened)
       .Field("blending", &Door::blending)
       .Method("DoorsEvent", &Door::DoorsEvent);
+
+  reg.Register<CarModel>("CarModel")
+      .Base<Component>()
+      .Field("model", &CarModel::model)
+      .Field("modelPath", &CarModel::modelPath);
 
   // The car's configuration.
   reg.Register<PartsList>("PartsList").Field("parts", &PartsList::parts);

@@ -3,6 +3,7 @@
 #include "app/AppController.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 

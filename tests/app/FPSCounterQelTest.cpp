@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/FPSCounterQel.h"
+#include "engine/core/Time.h"
+#include "engine/platform/TestHarness.h"
+
+namespace showroom {
+namespace {
+
+TEST(FPSCounterQel, ShowsTheMeanOfPerFrameRates) {
+  TestHarness h;
+  auto* counter = h.scene().CreateObject("fps")->AddComponent<FPSCounterQel>();
+  h.Step(1);  // Start, and the first frame counted
+  EXPECT_EQ(counter->m_fpsText, "FPS = Calculating");
+  EXPECT_EQ(counter->LabelText(), "<size=30>FPS = Calculating</size>");
+  // Restart the measurement at a clean point, then alternate 0.02 s and 0.04 s frames.
+  counter->Start();
+  counter->m_accumulation = 0.f;
+  for (int i = 0; i < 40 && counter->m_fpsText == "FPS = Calculating"; ++i) {
+    h.SetFixedDt(i % 2 == 0 ? 0.02f : 0.04f);
+    h.Step(1);
+  }
+  // 50 and 25 per second in turn: 37, not the 33 of frames over time.
+  EXPECT_EQ(counter->m_currentFPS, 37);
+  EXPECT_EQ(counter->m_fpsText, "FPS: 37");
+  EXPECT_EQ(counter->m_framesSinceUpdate, 0);
+  EXPECT_FLOAT_EQ(counter->m_currentTime, 0.f);
+}
+
+TEST(FPSCounterQel, TimeScaleScalesTheRate) {
+  TestHarness h(0.05f);
+  auto* counter = h.scene().CreateObject("fps")->AddComponent<FPSCounterQel>();
+  Time::timeScale = 0.5f;
+  h.Step(1);
+  counter->Start();
+  counter->m_accumulation = 0.f;
+  h.Step(40);  // scaled frames of 0.025 s: rate 0.5 / 0.025 = 20
+  EXPECT_EQ(counter->m_currentFPS, 20);
+  Time::timeScale = 1.f;
+}
+
+}  // namespace
+}  // namespace showroom
