@@ -1,13 +1,4 @@
 #pragma once
 
-#include <cstdint>
-
-namespace showroom {
-
-// A range of a mesh's index list drawn with one material slot.
-struct SubMesh {
-    uint32_t indexOffset = 0;
-    uint32_t indexCount = 0;
-};
-
-}  // namespace showroom
+// The device and the render model share one sub-mesh range type.
+#include "engine/render/SubMesh.h"

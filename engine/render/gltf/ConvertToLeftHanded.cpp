@@ -24,7 +24,8 @@ void ConvertPrimitive(GltfPrimitive& p, const Mirror& m) {
     for (auto& v : p.positions) v = m.Point(v);
     for (auto& v : p.normals) v = m.Point(v);
     for (auto& v : p.tangents) v = m.Tangent(v);
-    for (size_t i = 0; i + 2 < p.indices.size(); i += 3) std::swap(p.indices[i + 1], p.indices[i + 2]);
+    // Index order stays: the mirror applies to the viewer too, so the winding seen on screen is
+    // unchanged and counter-clockwise fronts stay counter-clockwise.
     // Mirrored bounds: min and max swap on the mirrored axis.
     glm::vec3 a = m.Point(p.boundsMin), b = m.Point(p.boundsMax);
     p.boundsMin = glm::min(a, b);

@@ -15,7 +15,9 @@ namespace showroom {
 //                                   and for S = diag(1,1,-1) it becomes (-x,-y,z,w)
 //   scales                          unchanged (S D S = D for diagonal D)
 //   matrices                        M' = S M S (nodes hold TRS, which this amounts to)
-//   triangles                       winding reversed, so faces that were front stay front
+//   triangles                       index order kept: seen by a mirrored viewer the winding is
+//                                   the same, so counter-clockwise fronts stay front (their
+//                                   front normal is now cross(c - a, b - a))
 //   animation outputs               like the property they drive (cubic tangents too)
 //
 // Mirroring x (the default) keeps the model's front on +z, where engine objects look, and its

@@ -468,9 +468,10 @@ TEST_P(GltfConversion, EveryQuantityIsConjugatedByTheMirror) {
     ExpectNear(turned, S * glm::vec3(1, 0, 0));
 
     // The triangle's winding normal matches its mirrored vertex normal and faces the mirrored camera.
+    // In the left-handed frame a counter-clockwise front has the normal cross(c - a, b - a).
     const GltfPrimitive& p = after.meshes[0].primitives[0];
     const glm::vec3 a = p.positions[p.indices[0]], b = p.positions[p.indices[1]], c = p.positions[p.indices[2]];
-    const glm::vec3 winding = glm::normalize(glm::cross(b - a, c - a));
+    const glm::vec3 winding = glm::normalize(glm::cross(c - a, b - a));
     ExpectNear(winding, p.normals[0]);
     ExpectNear(p.normals[0], S * glm::vec3(0, 0, 1));
     const glm::vec3 camera = S * glm::vec3(0.2f, 0.2f, 5.0f);
@@ -518,19 +519,19 @@ TEST(GltfConversionValues, QuaternionAndPointTable) {
         GltfMirrorAxis axis;
         glm::vec3 point, expectPoint;
         glm::quat rot, expectRot;  // w, x, y, z
-        std::vector<uint32_t> expectIndices;
+        std::vector<uint32_t> expectIndices;  // index order is kept (see ConvertToLeftHanded.h)
     };
     const float h = 0.7071068f;
     const Case cases[] = {
         // 90 degrees about y: the angle reverses whichever axis is mirrored.
-        {GltfMirrorAxis::X, {1, 2, 3}, {-1, 2, 3}, {h, 0, h, 0}, {h, 0, -h, 0}, {0, 2, 1}},
-        {GltfMirrorAxis::Z, {1, 2, 3}, {1, 2, -3}, {h, 0, h, 0}, {h, 0, -h, 0}, {0, 2, 1}},
+        {GltfMirrorAxis::X, {1, 2, 3}, {-1, 2, 3}, {h, 0, h, 0}, {h, 0, -h, 0}, {0, 1, 2}},
+        {GltfMirrorAxis::Z, {1, 2, 3}, {1, 2, -3}, {h, 0, h, 0}, {h, 0, -h, 0}, {0, 1, 2}},
         // 90 degrees about x: kept axis for an x mirror, reversed for a z mirror.
-        {GltfMirrorAxis::X, {0, 0, 1}, {0, 0, 1}, {h, h, 0, 0}, {h, h, 0, 0}, {0, 2, 1}},
-        {GltfMirrorAxis::Z, {0, 0, 1}, {0, 0, -1}, {h, h, 0, 0}, {h, -h, 0, 0}, {0, 2, 1}},
+        {GltfMirrorAxis::X, {0, 0, 1}, {0, 0, 1}, {h, h, 0, 0}, {h, h, 0, 0}, {0, 1, 2}},
+        {GltfMirrorAxis::Z, {0, 0, 1}, {0, 0, -1}, {h, h, 0, 0}, {h, -h, 0, 0}, {0, 1, 2}},
         // 90 degrees about z.
-        {GltfMirrorAxis::X, {1, 0, 0}, {-1, 0, 0}, {h, 0, 0, h}, {h, 0, 0, -h}, {0, 2, 1}},
-        {GltfMirrorAxis::Z, {1, 0, 0}, {1, 0, 0}, {h, 0, 0, h}, {h, 0, 0, h}, {0, 2, 1}},
+        {GltfMirrorAxis::X, {1, 0, 0}, {-1, 0, 0}, {h, 0, 0, h}, {h, 0, 0, -h}, {0, 1, 2}},
+        {GltfMirrorAxis::Z, {1, 0, 0}, {1, 0, 0}, {h, 0, 0, h}, {h, 0, 0, h}, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         GltfDocument doc;

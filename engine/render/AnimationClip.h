@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/render/AnimationCurve.h"
+
+namespace showroom {
+
+// An animation read from a model file, in our frame; played by the animation layer.
+class AnimationClip : public Asset {
+public:
+    float length = 0.0f;  // seconds, the last key of any curve
+    std::vector<AnimationCurve> curves;
+    std::string KindName() const override { return "AnimationClip"; }
+};
+
+}  // namespace showroom

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace showroom {
+
+// Registers the render model's components, assets and records with the type registry (after
+// the core types). Idempotent.
+void RegisterRenderTypes();
+
+}  // namespace showroom

@@ -1,0 +1,241 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelImporter.h"
+#include "engine/render/ModelVariants.h"
+#include "engine/render/gltf/GltfDocument.h"
+
+namespace showroom {
+namespace {
+
+using test::RenderTest;
+
+std::vector<std::string> SlotNames(const SceneObject* o) {
+    std::vector<std::string> out;
+    auto* r = o ? o->GetComponent<MeshRenderer>() : nullptr;
+    if (!r) return out;
+    for (auto& m : r->sharedMaterials()) out.push_back(m ? m->name : "<none>");
+    return out;
+}
+
+SceneObject* Node(const ModelAsset& model, const std::string& path) {
+    Transform* t = model.Root()->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TestCarImport : public RenderTest {
+protected:
+    static void SetUpTestSuite() {
+        RegisterRenderTypes();
+        std::string error;
+        model_ = ModelImporter::Import(std::string(SHOWROOM_DATA_DIR) + "/cars/testcar/testcar.glb", error);
+        error_ = error;
+    }
+    static void TearDownTestSuite() { model_.reset(); }
+    void SetUp() override { ASSERT_TRUE(model_) << error_; }
+    static std::shared_ptr<ModelAsset> model_;
+    static std::string error_;
+};
+std::shared_ptr<ModelAsset> TestCarImport::model_;
+std::string TestCarImport::error_;
+
+TEST_F(TestCarImport, NodesBecomeNamedObjectsWithOneSlotPerPrimitive) {
+    EXPECT_EQ(model_->Root()->name, "testcar");
+    struct Case {
+        const char* path;
+        std::vector<std::string> slots;
+    };
+    const Case cases[] = {
+        {"TestCar/Body", {"Body_Paint", "Chrome"}},
+        {"TestCar/Windows", {"Glass"}},
+        {"TestCar/Dashboard", {"Panel"}},
+        {"TestCar/Dashboard/SteeringWheel", {"Interior", "Chrome"}},
+        {"TestCar/Door_FL", {"Body_Paint", "Interior", "Glass", "Chrome"}},
+        {"TestCar/Wheels_Sport/Wheel_Sport_RR", {"Tyre", "Rim_Sport"}},
+        {"TestCar/Wheels_Classic/Wheel_Classic_FL", {"Tyre", "Rim_Classic"}},
+        {"TestCar/Wheels_Sport", {}},  // a group without a mesh has no renderer
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = Node(*model_, c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        EXPECT_EQ(SlotNames(o), c.slots) << c.path;
+        if (auto* r = o->GetComponent<MeshRenderer>()) EXPECT_EQ(r->mesh->SubMeshCount(), c.slots.size()) << c.path;
+    }
+    EXPECT_EQ(Node(*model_, "TestCar")->transform()->childCount(), 9);
+}
+
+TEST_F(TestCarImport, MaterialsAreSharedAssetsNamedAsInTheFile) {
+    // The same glTF material is one asset wherever it is used.
+    auto* body = Node(*model_, "TestCar/Body")->GetComponent<MeshRenderer>();
+    auto* door = Node(*model_, "TestCar/Door_FL")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(body->sharedMaterials()[0].Get(), door->sharedMaterials()[0].Get());
+    Material* paint = model_->FindMaterial("Body_Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint, body->sharedMaterials()[0].Get());
+    // Every primitive carries the light-map UVs, so car materials take the baked-light shader.
+    EXPECT_EQ(paint->shader().name(), "Showroom/BakedLit");
+    EXPECT_TRUE(paint->HasProperty("_LMLerp"));
+    Color c = paint->GetColor("_Color");
+    EXPECT_NEAR(c.r, 0.60f, 1e-4f);
+    EXPECT_NEAR(c.g, 0.05f, 1e-4f);
+    EXPECT_NEAR(paint->GetFloat("_Metallic"), 0.60f, 1e-4f);
+    EXPECT_NEAR(paint->GetFloat("_Roughness"), 0.35f, 1e-4f);
+    Material* glass = model_->FindMaterial("Glass");
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->shader().transparent());
+    EXPECT_NEAR(glass->GetColor("_Color").a, 0.35f, 1e-4f);
+    // Wheels share one mesh.
+    auto mesh = [&](const char* p) { return Node(*model_, p)->GetComponent<MeshRenderer>()->mesh.Get(); };
+    EXPECT_EQ(mesh("TestCar/Wheels_Sport/Wheel_Sport_FL"), mesh("TestCar/Wheels_Sport/Wheel_Sport_RR"));
+    EXPECT_NE(mesh("TestCar/Wheels_Sport/Wheel_Sport_FL"), mesh("TestCar/Wheels_Classic/Wheel_Classic_FL"));
+    EXPECT_FALSE(mesh("TestCar/Body")->uv1.empty());
+}
+
+TEST_F(TestCarImport, FrameConversionMirrorsX) {
+    // The door hinge sits on the car's left at +x in the file; our x points to the car's right.
+    SceneObject* door = Node(*model_, "TestCar/Door_FL");
+    ExpectNear(door->transform()->position(), {-0.90f, 0.0f, 0.85f});
+    // The car's front stays on +z and the wheels stand on y = 0.
+    Bounds b;
+    for (auto* r : model_->Root()->GetComponentsInChildren<MeshRenderer>(true)) b.Encapsulate(r->bounds());
+    EXPECT_NEAR(b.min.y, 0.0f, 0.02f);
+    EXPECT_GT(b.size().z, 4.0f);
+    EXPECT_LT(b.size().x, 2.0f);
+    SceneObject* front = Node(*model_, "TestCar/Wheels_Sport/Wheel_Sport_FL");
+    SceneObject* rear = Node(*model_, "TestCar/Wheels_Sport/Wheel_Sport_RL");
+    EXPECT_GT(front->transform()->position().z, rear->transform()->position().z);
+    EXPECT_LT(front->transform()->position().x, 0.0f);  // front left
+}
+
+TEST_F(TestCarImport, InstantiatedCopySharesTheModelsAssets) {
+    SceneObject* car = scene().Instantiate(*model_->Root());
+    ASSERT_NE(car, nullptr);
+    auto* door = car->transform()->Find("TestCar/Door_FL")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->sharedMaterials()[1].Get(), model_->FindMaterial("Interior"));
+    EXPECT_TRUE(door->mesh);
+    EXPECT_EQ(MeshRenderer::Active().size(), model_->Root()->GetComponentsInChildren<MeshRenderer>(true).size());
+}
+
+// A hand-made document: one rotated node with a child, a two-primitive mesh, variants, a clip.
+GltfDocument SmallDocument() {
+    GltfDocument d;
+    GltfMaterial red, blue;
+    red.name = "Red";
+    red.baseColorFactor = {1, 0, 0, 1};
+    blue.name = "Blue";
+    d.materials = {red, blue};
+    GltfPrimitive p;
+    p.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    p.indices = {0, 1, 2};
+    p.material = 0;
+    p.variantMappings = {{1, {0}}};
+    GltfPrimitive q = p;
+    q.material = -1;  // no material: a default one
+    q.variantMappings.clear();
+    d.meshes.push_back({"Tri", {p, q}});
+    GltfNode parent;
+    parent.name = "Parent";
+    parent.translation = {1, 2, 3};
+    parent.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    parent.children = {1};
+    GltfNode child;
+    child.name = "Child";
+    child.parent = 0;
+    child.translation = {0, 0, 1};
+    child.mesh = 0;
+    d.nodes = {parent, child};
+    d.defaultSceneRoots = {0};
+    d.variants = {"Blue car"};
+    GltfAnimation a;
+    a.name = "Open";
+    a.samplers.push_back({{0.0f, 2.5f}, {0, 0, 0, 1, 0, 0}, 3, GltfAnimation::Interpolation::Linear});
+    a.channels.push_back({0, 1, GltfAnimation::Path::Translation});
+    d.animations.push_back(a);
+    return d;
+}
+
+TEST_F(RenderTest, SmallDocumentHierarchyFrameVariantsAndClips) {
+    auto model = ModelImporter::FromDocument(SmallDocument(), "small");
+    SceneObject* parent = Node(*model, "Parent");
+    SceneObject* child = Node(*model, "Parent/Child");
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(child, nullptr);
+    // In the file the child sits at parent + R(90 about y) * (0,0,1) = (2, 2, 3); mirrored: (-2, 2, 3).
+    ExpectNear(parent->transform()->position(), {-1, 2, 3});
+    ExpectNear(child->transform()->position(), {-2, 2, 3});
+    EXPECT_EQ(SlotNames(child), (std::vector<std::string>{"Red", "Default"}));
+    // Triangle winding is reversed with the mirror, so the computed normal faces the same way.
+    const Mesh& mesh = *child->GetComponent<MeshRenderer>()->mesh;
+    ASSERT_EQ(mesh.normals.size(), 6u);
+    ExpectNear(mesh.normals[0], {0, 0, 1});
+    ASSERT_EQ(mesh.subMeshes.size(), 2u);
+    EXPECT_EQ(mesh.subMeshes[1].indexOffset, 3u);
+    EXPECT_EQ(mesh.indices[3], 3u);
+
+    auto* variants = model->Root()->GetComponent<ModelVariants>();
+    ASSERT_NE(variants, nullptr);
+    EXPECT_EQ(variants->IndexOf("Blue car"), 0);
+    EXPECT_EQ(variants->IndexOf("Green"), -1);
+    auto bound = variants->BindingsOf(0);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0]->renderer.Get(), child->GetComponent<MeshRenderer>());
+    EXPECT_EQ(bound[0]->slot, 0);
+    EXPECT_EQ(bound[0]->material->name, "Blue");
+
+    AnimationClip* clip = model->FindClip("Open");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length, 2.5f);
+    ASSERT_EQ(clip->curves.size(), 1u);
+    EXPECT_EQ(clip->curves[0].path, "Parent/Child");
+    EXPECT_EQ(clip->curves[0].property, "localPosition");
+    EXPECT_FLOAT_EQ(clip->curves[0].values[3], -1.0f);  // key (1,0,0) mirrored
+
+    // The variant table follows an instantiated copy.
+    SceneObject* copy = scene().Instantiate(*model->Root());
+    auto* copiedVariants = copy->GetComponent<ModelVariants>();
+    ASSERT_NE(copiedVariants, nullptr);
+    EXPECT_EQ(copiedVariants->bindings[0].renderer.Get(),
+              copy->transform()->Find("Parent/Child")->gameObject()->GetComponent<MeshRenderer>());
+}
+
+TEST_F(RenderTest, BrokenFilesGiveErrorsNamingTheFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("showroom_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* file;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"garbage.glb", "not a glb at all"},
+        {"truncated.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": ["},
+        {"badindex.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"mesh\": 7}]}"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.file) << c.content;
+        std::string error;
+        auto model = ModelImporter::Import(dir / c.file, error);
+        EXPECT_EQ(model, nullptr) << c.file;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_EQ(LoadModelFile((dir / "missing.glb").string(), error), nullptr);
+    EXPECT_NE(error.find("missing.glb"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace showroom
