@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include <filament/Camera.h>
+#include <filament/ColorGrading.h>
 #include <filament/Engine.h>
 #include <filament/IndexBuffer.h>
 #include <filament/IndirectLight.h>
@@ -125,6 +126,8 @@ struct MeshRec {
 struct InstanceRec {
     fl::MaterialInstance* instance = nullptr;
     ShaderKind kind = ShaderKind::Lit;
+    // Sampler parameters bound to our textures, so destroying a texture can unbind it.
+    std::vector<std::pair<const ParamInfo*, uint32_t>> boundTextures;
 };
 
 struct RenderableRec {
@@ -207,6 +210,7 @@ struct FilamentDevice::Impl {
     fl::View* view = nullptr;
     fl::View* uiView = nullptr;
     fl::Camera* camera = nullptr;
+    fl::ColorGrading* colorGrading = nullptr;
     utils::Entity cameraEntity;
     std::unique_ptr<filagui::ImGuiHelper> gui;
 
@@ -438,6 +442,7 @@ FilamentDevice::Impl::~Impl() {
     for (MaterialRec& m : materials) {
         if (m.material) engine->destroy(m.material);
     }
+    if (colorGrading) engine->destroy(colorGrading);
     if (uiView) engine->destroy(uiView);
     if (view) engine->destroy(view);
     if (scene) engine->destroy(scene);
@@ -508,6 +513,10 @@ std::unique_ptr<FilamentDevice> FilamentDevice::Create(const DeviceOptions& opti
     impl->view->setScene(impl->scene);
     impl->view->setCamera(impl->camera);
     impl->view->setViewport({0, 0, options.width, options.height});
+    // Filmic works per channel, so saturated paint and screen textures keep their hue (the
+    // default ACES curve pulls bright pure colours towards white).
+    impl->colorGrading = fl::ColorGrading::Builder().toneMapping(fl::ColorGrading::ToneMapping::FILMIC).build(engine);
+    impl->view->setColorGrading(impl->colorGrading);
     impl->uiView->setViewport({0, 0, options.width, options.height});
     impl->UpdateProjection();
     impl->ApplyClear();
@@ -730,7 +739,15 @@ void FilamentDevice::DestroyTexture(TextureHandle texture) {
     if (texture == d.whiteTexture) return;
     auto it = d.textures.find(texture.id);
     if (it == d.textures.end()) return;
-    // Callers unbind it from their instances first (Filament cannot say where it is bound).
+    // Instances still sampling it fall back to white (or a flat normal) instead of a dead texture.
+    for (auto& [id, inst] : d.instances) {
+        for (auto& [param, textureId] : inst.boundTextures) {
+            if (textureId != texture.id) continue;
+            inst.instance->setParameter(param->name.c_str(), param->name == "normalMap" ? d.flatNormal : d.white,
+                                        d.sampler);
+            textureId = 0;
+        }
+    }
     d.engine->destroy(it->second);
     d.textures.erase(it);
 }
@@ -806,8 +823,13 @@ bool FilamentDevice::SetTexture(MaterialInstanceHandle instance, std::string_vie
     const ParamInfo* p = d.FindParam(instance, name, ParamKind::Sampler, mi);
     if (!p) return false;
     auto it = d.textures.find(texture.id);
-    fl::Texture* t = it != d.textures.end() ? it->second : (p->name == "normalMap" ? d.flatNormal : d.white);
+    bool known = it != d.textures.end();
+    fl::Texture* t = known ? it->second : (p->name == "normalMap" ? d.flatNormal : d.white);
     mi->setParameter(p->name.c_str(), t, d.sampler);
+    auto& bound = d.instances[instance.id].boundTextures;
+    auto slot = std::find_if(bound.begin(), bound.end(), [p](const auto& b) { return b.first == p; });
+    if (slot == bound.end()) bound.emplace_back(p, known ? texture.id : 0);
+    else slot->second = known ? texture.id : 0;
     return true;
 }
 

@@ -43,6 +43,7 @@ public:
 
     // Textures.
     TextureHandle CreateTexture(const TextureDesc& desc);
+    // Instances that still sample it are switched to the white texture.
     void DestroyTexture(TextureHandle texture);
     TextureHandle GetWhiteTexture() const;
 

@@ -186,6 +186,45 @@ TEST_F(FilamentDeviceTest, UnlitShowsMainTexTimesColor) {
     EXPECT_LT(black.r + black.g + black.b, 10);
 }
 
+TEST_F(FilamentDeviceTest, TransparentKindsBlendWithWhatIsBehind) {
+    MaterialInstanceHandle back = device_->CreateMaterialInstance(ShaderKind::Unlit);
+    device_->SetFloat4(back, "color", {0.0f, 0.0f, 1.0f, 1.0f});
+    Quad(back, At(0.0f, 0.0f, 4.0f), 3.0f);
+    struct Case {
+        ShaderKind kind;
+        const char* colorName;
+    };
+    for (const Case& c : {Case{ShaderKind::UnlitTransparent, "color"}, Case{ShaderKind::LitTransparent, "baseColor"},
+                          Case{ShaderKind::BakedLitTransparent, "baseColor"}}) {
+        SCOPED_TRACE(int(c.kind));
+        MaterialInstanceHandle glass = device_->CreateMaterialInstance(c.kind);
+        ASSERT_TRUE(device_->SetFloat4(glass, c.colorName, {1.0f, 0.0f, 0.0f, 0.5f}));
+        RenderableHandle pane = Quad(glass, At(0.0f, 0.0f, 2.0f), 0.5f);
+        Rgb seen = Centre(Read());
+        EXPECT_GT(seen.r, 40);
+        EXPECT_GT(seen.b, 40);
+        ASSERT_TRUE(device_->SetFloat4(glass, c.colorName, {1.0f, 0.0f, 0.0f, 0.0f}));
+        Rgb clear = Centre(Read());
+        EXPECT_LT(clear.r, 20);
+        EXPECT_GT(clear.b, 150);
+        device_->DestroyRenderable(pane);
+    }
+}
+
+TEST_F(FilamentDeviceTest, DestroyingABoundTextureFallsBackToWhite) {
+    MaterialInstanceHandle mi = device_->CreateMaterialInstance(ShaderKind::Unlit);
+    TextureHandle green = Solid(0, 255, 0);
+    ASSERT_TRUE(device_->SetTexture(mi, "mainTex", green));
+    Quad(mi, At(0.0f, 0.0f, 3.0f));
+    Rgb before = Centre(Read());
+    EXPECT_LT(before.r, 40);
+    EXPECT_GT(before.g, 200);
+    device_->DestroyTexture(green);
+    Rgb after = Centre(Read());
+    EXPECT_GT(after.r, 200);
+    EXPECT_GT(after.b, 200);
+}
+
 TEST_F(FilamentDeviceTest, InstancesOnASharedMeshAreIndependent) {
     MeshHandle mesh = device_->CreateMesh(MakeQuad(0.5f));
     MaterialInstanceHandle left = device_->CreateMaterialInstance(ShaderKind::Unlit);
