@@ -65,9 +65,12 @@ class Probe : public Component {
   size_t awakeProbes = 0;
   int hits = 0;
 
+  // The count scans the scene; the benchmark turns it off.
+  static inline bool countOnAwake = true;
+
   void Awake() override {
     awakeOther = other ? other->name : "";
-    awakeProbes = scene() ? scene()->FindObjectsOfType<Probe>().size() : 0;
+    if (countOnAwake) awakeProbes = scene() ? scene()->FindObjectsOfType<Probe>().size() : 0;
   }
   void Hit() { ++hits; }
   void Add(int n) { count += n; }
