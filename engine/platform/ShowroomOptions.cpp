@@ -1,0 +1,212 @@
+#include "engine/platform/ShowroomOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace showroom {
+
+namespace {
+
+constexpr int MAX_FRAMES = 100'000'000;
+
+bool ParseInt(std::string_view text, int lo, int hi, int& out) {
+  if (text.empty()) return false;
+  if (text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+  if (value <= 0.0 || value > ShowroomOptions::MAX_FIXED_DT) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return ParseInt(std::string_view(text).substr(0, x), 1, ShowroomOptions::MAX_SIZE, w) &&
+         ParseInt(std::string_view(text).substr(x + 1), 1, ShowroomOptions::MAX_SIZE, h);
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+}  // namespace
+
+std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  ShowroomOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      auto eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    auto flag = [&]() {
+      if (inlineValue) {
+        error = arg + ": takes no value (got " + Quote(value) + ")";
+        return false;
+      }
+      return true;
+    };
+    // Takes the option's value from "--opt=value" or the next argument.
+    auto take = [&](const char* what) {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) {
+        error = arg + ": expected " + what + ", got end of arguments";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    auto path = [&](std::string& into, const char* what) {
+      if (!take(what)) return false;
+      if (value.empty()) {
+        error = arg + ": expected " + what + ", got an empty value";
+        return false;
+      }
+      into = value;
+      return true;
+    };
+
+    if (arg == "--help" || arg == "-h") {
+      if (!flag()) return std::nullopt;
+      o.help = true;
+    } else if (arg == "--headless") {
+      if (!flag()) return std::nullopt;
+      o.headless = true;
+    } else if (arg == "--scene") {
+      if (!path(o.scene, "a scene asset path")) return std::nullopt;
+    } else if (arg == "--model") {
+      if (!path(o.model, "a glTF file (.glb or .gltf)")) return std::nullopt;
+    } else if (arg == "--backend") {
+      if (!take("filament or null")) return std::nullopt;
+      if (value != "filament" && value != "null") {
+        error = arg + ": expected filament or null, got " + Quote(value);
+        return std::nullopt;
+      }
+      o.backend = value;
+    } else if (arg == "--size") {
+      if (!take("WIDTHxHEIGHT")) return std::nullopt;
+      if (!ParseSize(value, o.width, o.height)) {
+        error = arg + ": expected WIDTHxHEIGHT with sides 1.." + std::to_string(MAX_SIZE) + ", got " + Quote(value);
+        return std::nullopt;
+      }
+    } else if (arg == "--frames") {
+      if (!take("a frame count")) return std::nullopt;
+      if (!ParseInt(value, 1, MAX_FRAMES, o.frames)) {
+        error = arg + ": expected a frame count 1.." + std::to_string(MAX_FRAMES) + ", got " + Quote(value);
+        return std::nullopt;
+      }
+    } else if (arg == "--fixed-dt") {
+      if (!take("seconds")) return std::nullopt;
+      double dt = 0.0;
+      if (!ParseSeconds(value, dt)) {
+        error = arg + ": expected seconds above 0 and at most 10, got " + Quote(value);
+        return std::nullopt;
+      }
+      o.fixedDt = dt;
+    } else if (arg == "--screenshot") {
+      if (!path(o.screenshot, "a PNG path")) return std::nullopt;
+    } else if (arg == "--screenshot-at") {
+      if (!take("FRAME:PATH")) return std::nullopt;
+      auto colon = value.find(':');
+      ScreenshotAt shot;
+      if (colon == std::string::npos || colon + 1 >= value.size() ||
+          !ParseInt(std::string_view(value).substr(0, colon), 0, MAX_FRAMES, shot.frame)) {
+        error = arg + ": expected FRAME:PATH with a frame 0.." + std::to_string(MAX_FRAMES) + ", got " + Quote(value);
+        return std::nullopt;
+      }
+      shot.path = value.substr(colon + 1);
+      o.screenshotsAt.push_back(shot);
+    } else if (arg == "--input") {
+      if (!path(o.input, "an input script path")) return std::nullopt;
+    } else if (arg == "--log") {
+      if (!path(o.log, "a log file path")) return std::nullopt;
+    } else if (arg == "--prefs") {
+      if (!path(o.prefs, "a preference file path")) return std::nullopt;
+    } else if (arg == "--data") {
+      if (!path(o.data, "a data directory")) return std::nullopt;
+    } else if (arg == "--ar") {
+      if (!take("unsupported or simulated")) return std::nullopt;
+      if (value != "unsupported" && value != "simulated") {
+        error = arg + ": expected unsupported or simulated, got " + Quote(value);
+        return std::nullopt;
+      }
+      o.ar = value;
+    } else {
+      error = arg.rfind("-", 0) == 0 ? "unknown option " + Quote(arg) + " (see --help)"
+                                     : "unexpected argument " + Quote(arg) + " (see --help)";
+      return std::nullopt;
+    }
+  }
+
+  if (o.help) return o;
+  if (!o.scene.empty() && !o.model.empty()) {
+    error = "--scene and --model: give one of them, not both";
+    return std::nullopt;
+  }
+  if (o.backend == "null" && (!o.screenshot.empty() || !o.screenshotsAt.empty())) {
+    error = "--screenshot: the null backend draws nothing; use --backend filament";
+    return std::nullopt;
+  }
+  if (o.frames > 0) {
+    for (const auto& s : o.screenshotsAt) {
+      if (s.frame >= o.frames) {
+        error = "--screenshot-at: frame " + std::to_string(s.frame) + " is never reached with --frames " +
+                std::to_string(o.frames) + " (frames are 0.." + std::to_string(o.frames - 1) + ")";
+        return std::nullopt;
+      }
+    }
+  }
+  return o;
+}
+
+std::string ShowroomOptions::HelpText() {
+  return R"(Usage: showroom [options]
+
+Shows a scene of the build (or any glTF model) in a window, or renders it offscreen.
+
+  --help                  this text
+  --scene PATH            scene asset path under the data directory
+                          (default: the first scene of scenes.json)
+  --model PATH            show a glTF file (.glb/.gltf) in a default environment,
+                          with a camera framing its bounds
+  --headless              no window: render offscreen (still needs an X display;
+                          use xvfb-run where there is none)
+  --backend NAME          filament (default) or null (logic only, draws nothing)
+  --size WxH              window or image size (default 1280x720)
+  --frames N              stop after N frames (headless default: 60, or until the
+                          input script has ended)
+  --fixed-dt SECONDS      frame time for deterministic runs (default: real time)
+  --screenshot PATH       PNG of the last frame
+  --screenshot-at F:PATH  PNG of frame F (0 is the first frame); repeatable
+  --input PATH            scripted input timeline (docs/input-script.md)
+  --log PATH              log lines also to this file
+  --prefs PATH            preference store file
+  --data DIR              asset root (default: data)
+  --ar MODE               AR provider: unsupported (default) or simulated
+
+Window keys and mouse: the left button is finger 0; hold Ctrl to add a second
+finger mirrored about the window centre (pinch, two-finger turn); the wheel zooms.
+
+Exit codes: 0 success, 2 bad arguments, 3 data errors, 1 anything else.
+)";
+}
+
+}  // namespace showroom

@@ -1,0 +1,310 @@
+#include "engine/platform/main/ShowroomRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "engine/ar/ARSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/RegisterCoreTypes.h"
+#include "engine/core/Scene.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/BuildSceneList.h"
+#include "engine/io/LoadError.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/SceneFile.h"
+#include "engine/io/SceneManager.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/ShowroomOptions.h"
+#include "engine/platform/WindowHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#if SHOWROOM_HAVE_IO_TYPES
+#include "engine/io/RegisterIoTypes.h"
+#endif
+#if SHOWROOM_HAVE_RENDER_TYPES
+#include "engine/render/RegisterRenderTypes.h"
+#endif
+#if SHOWROOM_HAVE_MODEL_IMPORTER
+#include "engine/render/ModelImporter.h"
+#endif
+#if SHOWROOM_HAVE_FILAMENT_BACKEND
+#include "engine/render/filament/FilamentBackend.h"
+#endif
+#if SHOWROOM_HAVE_UI_TYPES
+#include "engine/ui/RegisterUiTypes.h"
+#endif
+#if SHOWROOM_HAVE_SYSTEM_TYPES
+#include "app/RegisterSystemTypes.h"
+#endif
+#if SHOWROOM_HAVE_APP_CONTROLLER
+#include "app/AppController.h"
+#endif
+
+namespace showroom {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames of a headless run that gives no --frames (more when the input script runs longer).
+constexpr int HEADLESS_DEFAULT_FRAMES = 60;
+// Extra room around a model framed by --model.
+constexpr float MODEL_FRAME_MARGIN = 1.15f;
+
+// A failure that ends the run with an exit code and one message.
+struct RunError {
+  int code;
+  std::string message;
+};
+
+void RegisterAllTypes() {
+  RegisterCoreTypes();
+#if SHOWROOM_HAVE_IO_TYPES
+  RegisterIoTypes();
+#endif
+#if SHOWROOM_HAVE_RENDER_TYPES
+  RegisterRenderTypes();
+#endif
+#if SHOWROOM_HAVE_UI_TYPES
+  RegisterUiTypes();
+#endif
+  RegisterArTypes();
+#if SHOWROOM_HAVE_SYSTEM_TYPES
+  RegisterSystemTypes();
+#endif
+}
+
+// Writes log lines to a file while it lives.
+class LogFile {
+ public:
+  bool Open(const std::string& path) {
+    file_.open(path, std::ios::out | std::ios::trunc);
+    if (!file_) return false;
+    sink_ = Log::AddSink([this](const LogEntry& e) {
+      file_ << Log::LevelName(e.level) << ": " << e.text << '\n';
+      file_.flush();  // a crash later still leaves the lines before it
+    });
+    return true;
+  }
+  ~LogFile() {
+    if (sink_) Log::RemoveSink(sink_);
+  }
+
+ private:
+  std::ofstream file_;
+  int sink_ = 0;
+};
+
+fs::path DataRoot(const ShowroomOptions& o) {
+  if (!o.data.empty()) return o.data;
+  if (fs::is_directory("data")) return "data";
+#ifdef SHOWROOM_DEFAULT_DATA_DIR
+  if (fs::is_directory(SHOWROOM_DEFAULT_DATA_DIR)) return SHOWROOM_DEFAULT_DATA_DIR;
+#endif
+  return "data";
+}
+
+// "--scene data/scenes/main.scene.json" names the same scene as "scenes/main.scene.json".
+std::string SceneAssetPath(const std::string& given, const fs::path& root) {
+  std::error_code ec;
+  if (!fs::is_regular_file(given, ec)) return given;
+  fs::path file = fs::weakly_canonical(given, ec);
+  fs::path base = fs::weakly_canonical(root, ec);
+  if (ec) return given;
+  fs::path rel = file.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") return given;
+  return rel.generic_string();
+}
+
+std::unique_ptr<Scene> LoadSceneFile(const std::string& path, int buildIndex, Scene& running) {
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  try {
+    roots = SceneFile::BuildFromFile(AssetStore::Get(), path);
+  } catch (const std::exception& e) {
+    throw RunError{ShowroomExit::DATA_ERROR, std::string("cannot load scene: ") + e.what()};
+  }
+  running.Unload();
+  auto scene = std::make_unique<Scene>(SceneFile::NameFromPath(path));
+  Scene::SetActive(scene.get());
+  SceneFile::AttachTo(*scene, std::move(roots));
+  scene->buildIndex = buildIndex;
+  return scene;
+}
+
+std::unique_ptr<Scene> LoadBuildScene(const ShowroomOptions& o, const fs::path& root, Scene& running) {
+  const BuildSceneList* list = SceneManager::BuildList();
+  std::string path = o.scene.empty() ? "" : SceneAssetPath(o.scene, root);
+  int index = -1;
+  if (list) {
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->PathOf(i) == path) index = i;
+  }
+  if (path.empty()) {
+    if (!list) {
+      throw RunError{ShowroomExit::DATA_ERROR, "no scene given and the build list " +
+                                                   (root / BuildSceneList::DEFAULT_FILE).string() +
+                                                   " cannot be read (see the log line above)"};
+    }
+    if (list->Count() == 0)
+      throw RunError{ShowroomExit::DATA_ERROR, (root / BuildSceneList::DEFAULT_FILE).string() + " lists no scenes"};
+    path = list->PathOf(0);
+    index = 0;
+  }
+  return LoadSceneFile(path, index, running);
+}
+
+#if SHOWROOM_HAVE_MODEL_IMPORTER
+// Any glTF in a plain environment: the model, a sun and a camera that fits its bounds.
+std::unique_ptr<Scene> BuildModelScene(const ModelAsset& model, const std::string& name, Scene& running) {
+  running.Unload();
+  auto scene = std::make_unique<Scene>(name);
+  Scene::SetActive(scene.get());
+  SceneObject* root = scene->Instantiate(*model.Root());
+
+  Bounds bounds;
+  for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) bounds.Encapsulate(r->bounds());
+  if (bounds.empty) bounds.Encapsulate(root->transform()->position());
+
+  SceneObject* sun = scene->CreateObject("Sun");
+  sun->transform()->SetRotation(math::Euler(50.0f, -30.0f, 0.0f));
+  sun->AddComponent<Light>();
+
+  SceneObject* camObject = scene->CreateObject("Main Camera");
+  camObject->tag = "MainCamera";
+  Camera* cam = camObject->AddComponent<Camera>();
+  float radius = std::max(glm::length(bounds.extents()), 0.01f);
+  float aspect = float(Screen::width) / float(std::max(Screen::height, 1));
+  float halfV = glm::radians(cam->fieldOfView) * 0.5f;
+  float halfH = std::atan(std::tan(halfV) * aspect);
+  float distance = radius / std::sin(std::min(halfV, halfH)) * MODEL_FRAME_MARGIN;
+  // Three-quarter view from the front left, a little above: the model's front faces +z.
+  glm::vec3 direction = glm::normalize(glm::vec3(-0.6f, 0.35f, 1.0f));
+  glm::vec3 position = bounds.center() + direction * distance;
+  camObject->transform()->SetPositionAndRotation(position, math::LookRotation(bounds.center() - position));
+  cam->nearClipPlane = std::max(distance - radius * 2.0f, distance * 0.01f);
+  cam->farClipPlane = distance + radius * 4.0f;
+  return scene;
+}
+#endif
+
+int Run(const ShowroomOptions& o, std::ostream& err) {
+  LogFile logFile;
+  if (!o.log.empty() && !logFile.Open(o.log))
+    throw RunError{ShowroomExit::FAILURE, "--log: cannot write '" + o.log + "'"};
+
+  const fs::path root = DataRoot(o);
+  if (!fs::is_directory(root))
+    throw RunError{ShowroomExit::DATA_ERROR, "data directory '" + root.string() + "' not found (give one with --data)"};
+  AssetStore::Get().SetRoot(root);
+  SceneManager::Reset();
+
+  std::unique_ptr<PreferenceStore> prefs;
+  if (!o.prefs.empty()) {
+    prefs = std::make_unique<PreferenceStore>(fs::path(o.prefs));
+    prefs->SetReporter([](const std::string& m) { Log::Warning(m); });
+    prefs->Load();
+  }
+#if SHOWROOM_HAVE_APP_CONTROLLER
+  AppController::SetPreferenceStore(prefs.get());
+  // The store dies with this run; the app must not keep pointing at it.
+  struct PrefsReset {
+    ~PrefsReset() { AppController::SetPreferenceStore(nullptr); }
+  } prefsReset;
+#endif
+  if (!SetArProvider(o.ar)) throw RunError{ShowroomExit::BAD_ARGUMENTS, "--ar: cannot use provider '" + o.ar + "'"};
+
+  RegisterAllTypes();
+
+  std::optional<ScriptedInputSource> script;
+  if (!o.input.empty()) {
+    std::string error;
+    script = ScriptedInputSource::LoadFile(o.input, error);
+    if (!script) throw RunError{ShowroomExit::DATA_ERROR, error};
+  }
+
+#if SHOWROOM_HAVE_MODEL_IMPORTER
+  std::shared_ptr<ModelAsset> model;
+  if (!o.model.empty()) {
+    std::string error;
+    model = ModelImporter::Import(o.model, error);
+    if (!model || !model->Root()) throw RunError{ShowroomExit::DATA_ERROR, "cannot load model: " + error};
+  }
+#else
+  if (!o.model.empty()) throw RunError{ShowroomExit::FAILURE, "--model: this build has no glTF import"};
+#endif
+
+  std::unique_ptr<HeadlessHost> headless;
+  std::unique_ptr<WindowHost> window;
+  std::string error;
+  if (o.headless) headless = HeadlessHost::Create(o.backend, o.width, o.height, error);
+  else window = WindowHost::Create(o.backend, o.width, o.height, "Showroom", error);
+  if (!headless && !window) throw RunError{ShowroomExit::FAILURE, error};
+  FrameHost& host = headless ? headless->host() : window->host();
+  if (script) host.AddInputSource(&*script);
+
+#if SHOWROOM_HAVE_FILAMENT_BACKEND
+  if (auto* filament = dynamic_cast<FilamentBackend*>(host.backend())) {
+    std::string envError;
+    if (!filament->LoadStudioEnvironment(root.string(), envError))
+      Log::Warning("No studio environment, the clear colour shows: " + envError);
+  }
+#endif
+
+#if SHOWROOM_HAVE_MODEL_IMPORTER
+  if (model) host.loop().SetScene(BuildModelScene(*model, fs::path(o.model).stem().string(), host.scene()));
+  else
+#endif
+    host.loop().SetScene(LoadBuildScene(o, root, host.scene()));
+
+  int frames = o.frames;
+  if (frames < 0 && o.headless)
+    frames = std::max(HEADLESS_DEFAULT_FRAMES, script ? script->LastFrame() + 2 : 0);
+  for (const auto& shot : o.screenshotsAt) host.ScreenshotAt(shot.frame, shot.path);
+  if (!o.screenshot.empty() && frames > 0) host.ScreenshotAt(frames - 1, o.screenshot);
+
+  const float dt = o.fixedDt ? float(*o.fixedDt) : 0.0f;
+  int ticked = headless ? headless->Run(frames, dt) : window->Run(frames, dt);
+  // Ended before the planned last frame (quit) or had no planned end: picture what is there.
+  if (!o.screenshot.empty() && (frames < 0 || ticked < frames)) host.ScreenshotNow(o.screenshot);
+  Log::Info("Showroom ran " + std::to_string(ticked) + " frames");
+
+  if (!host.errors().empty()) {
+    err << "showroom: " << host.errors().size() << " screenshot(s) not written: " << host.errors().front() << '\n';
+    return ShowroomExit::FAILURE;
+  }
+  return ShowroomExit::OK;
+}
+
+}  // namespace
+
+int RunShowroom(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto options = ShowroomOptions::Parse(args, error);
+  if (!options) {
+    err << "showroom: " << error << '\n';
+    return ShowroomExit::BAD_ARGUMENTS;
+  }
+  if (options->help) {
+    out << ShowroomOptions::HelpText();
+    return ShowroomExit::OK;
+  }
+  try {
+    return Run(*options, err);
+  } catch (const RunError& e) {
+    err << "showroom: " << e.message << '\n';
+    return e.code;
+  } catch (const std::exception& e) {
+    err << "showroom: unexpected failure: " << e.what() << '\n';
+    return ShowroomExit::FAILURE;
+  }
+}
+
+}  // namespace showroom
