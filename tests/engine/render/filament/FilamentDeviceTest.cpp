@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "XWindow.h"
 #include "XvfbServer.h"
 
 namespace showroom {
@@ -264,7 +265,8 @@ TEST_F(FilamentDeviceTest, ReportsParametersPerShaderKind) {
         {ShaderKind::BakedLitTransparent, "lmLerp", true},
         {ShaderKind::Unlit, "mainTex", true},         {ShaderKind::Unlit, "color", true},
         {ShaderKind::Unlit, "baseColor", false},      {ShaderKind::UnlitTransparent, "mainTex", true},
-        {ShaderKind::Unlit, "", false},
+        {ShaderKind::Unlit, "", false},               {ShaderKind::Lit, "occlusionMap", true},
+        {ShaderKind::BakedLit, "occlusionMap", false},
     };
     for (const Case& c : cases) {
         MaterialInstanceHandle mi = device_->CreateMaterialInstance(c.kind);
@@ -412,6 +414,35 @@ TEST_F(FilamentDeviceTest, ResizeChangesTheReadBackSize) {
     device_->Resize(64, 32);
     EXPECT_EQ(device_->ReadPixels().size(), 64u * 32u * 4u);
     EXPECT_EQ(device_->GetWidth(), 64u);
+}
+
+TEST_F(FilamentDeviceTest, DrawsIntoANativeWindow) {
+    test::XWindow window(160, 120);
+    ASSERT_NE(window.GetId(), 0u);
+    DeviceOptions options;
+    options.headless = false;
+    options.nativeWindow = window.GetId();
+    options.width = 160;
+    options.height = 120;
+    std::string error;
+    device_.reset();
+    auto windowed = FilamentDevice::Create(options, error);
+    ASSERT_TRUE(windowed) << error;
+    windowed->SetCamera(glm::mat4(1.0f), 60.0f, 0.1f, 100.0f);
+    MaterialInstanceHandle mi = windowed->CreateMaterialInstance(ShaderKind::Unlit);
+    windowed->SetFloat4(mi, "color", {0.0f, 1.0f, 0.0f, 1.0f});
+    RenderableHandle r = windowed->CreateRenderable(windowed->CreateMesh(MakeQuad(1.0f)), {mi});
+    windowed->SetTransform(r, At(0.0f, 0.0f, 3.0f));
+    EXPECT_TRUE(windowed->RenderFrame() || windowed->RenderFrame());
+    std::vector<uint8_t> px = windowed->ReadPixels();
+    ASSERT_EQ(px.size(), 160u * 120u * 4u);
+    const uint8_t* centre = &px[(60u * 160u + 80u) * 4];
+    EXPECT_GT(centre[1], 200);
+    EXPECT_LT(centre[0], 40);
+
+    options.nativeWindow = 0;
+    EXPECT_EQ(FilamentDevice::Create(options, error), nullptr);
+    EXPECT_NE(error.find("window"), std::string::npos);
 }
 
 TEST(FilamentDeviceNoDisplayTest, CreateFailsWithoutADisplay) {
