@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AssetStore.h"
+#include "engine/io/DataAssetFile.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/LoadError.h"
 #include "engine/io/SceneFile.h"
 #include "tests/engine/io/SampleTypes.h"
@@ -20,7 +23,14 @@ AssetStore& Store() {
   static AssetStore* store = [] {
     char pattern[] = "/tmp/showroom-fuzz-XXXXXX";
     const char* dir = ::mkdtemp(pattern);
-    return new AssetStore(dir ? dir : "/nonexistent-showroom-fuzz");
+    if (!dir) std::abort();
+    // A few assets for references to find; everything else is missing or refused.
+    const std::string root = dir;
+    std::ofstream(root + "/red.asset.json") << R"({"type": "Preset", "fields": {"displayName": "Red", "tint": [1, 0, 0]}})";
+    std::ofstream(root + "/blue.asset.json") << R"({"type": "Preset", "fields": {"fallback": "red.asset.json"}})";
+    std::ofstream(root + "/wheel.template.json")
+        << R"({"objects": [{"id": 1, "name": "Wheel", "components": [{"type": "Probe", "fields": {"other": 1}}]}]})";
+    return new AssetStore(root);
   }();
   return *store;
 }
@@ -39,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     roots = SceneFile::Parse(text, "fuzz.scene.json", &Store());
   } catch (const LoadError&) {
+    // The same text as a data asset: the field reader without scene ids.
+    try {
+      DataAssetFile::Build(JsonText::Parse(text, "fuzz.asset.json"), "fuzz.asset.json", &Store());
+    } catch (const LoadError&) {
+    }
     return 0;
   }
   Scene scene("fuzz");
