@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/AppController.h"
+#include "app/RegisterSystemTypes.h"
+#include "car/Door.h"
+#include "config/PresetGroups.h"
+#include "engine/ar/ARSession.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/SceneFile.h"
+#include "engine/platform/TestHarness.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace showroom {
+namespace {
+
+// The shipped data: the main scene with the test car, as the executable runs it.
+class MainSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterSystemTypes();
+    ARSession::Reset();
+    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+    prefsFile = std::filesystem::temp_directory_path() / ("showroom-main-scene-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(prefsFile);
+    prefs = std::make_unique<PreferenceStore>(prefsFile);
+    AppController::SetPreferenceStore(prefs.get());
+  }
+  void TearDown() override {
+    AppController::SetPreferenceStore(nullptr);
+    std::filesystem::remove(prefsFile);
+    ARSession::Reset();
+  }
+  void Load() {
+    Scene::SetActive(&h.scene());
+    std::string error;
+    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
+  }
+  static std::string Slot0(SceneObject* car, const char* path) {
+    Transform* t = car->transform()->Find(path);
+    if (!t) return "(no " + std::string(path) + ")";
+    auto* r = t->gameObject()->GetComponent<MeshRenderer>();
+    return r && !r->sharedMaterials().empty() && r->sharedMaterials()[0] ? r->sharedMaterials()[0]->name : "(none)";
+  }
+  TestHarness h;
+  std::filesystem::path prefsFile;
+  std::unique_ptr<PreferenceStore> prefs;
+};
+
+TEST_F(MainSceneTest, DesktopStartShowsTheTestCarAtTheOriginInItsDefaults) {
+  Load();
+  h.Step(10);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Info, "AR avaolable: False"));
+  EXPECT_TRUE(h.log().Contains(LogLevel::Info, "PrepareForMobile called with parameter: False"));
+  AppController* app = AppController::instance.Get();
+  ASSERT_NE(app, nullptr);
+  ASSERT_TRUE(app->CarLoaded());
+  SceneObject* car = app->currentCarGameobject.Get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->activeInHierarchy());
+  EXPECT_NEAR(glm::length(car->transform()->position()), 0.f, 1e-5f);
+  EXPECT_NEAR(car->transform()->eulerAngles().y, 270.f, 1e-3f);
+
+  EXPECT_EQ(Slot0(car, "Body"), "paint_red");
+  EXPECT_EQ(Slot0(car, "Door_FL"), "paint_red");
+  EXPECT_EQ(Slot0(car, "Dashboard"), "panel_red");
+  EXPECT_TRUE(car->transform()->Find("Wheels_Sport")->gameObject()->activeSelf());
+  EXPECT_FALSE(car->transform()->Find("Wheels_Classic")->gameObject()->activeSelf());
+  ASSERT_NE(car->transform()->Find("Wheels_Sport/Wheel_Sport_FL"), nullptr) << "copied in from the model";
+  auto* door = car->transform()->Find("Door_FL")->gameObject()->GetComponent<MeshRenderer>();
+  EXPECT_TRUE(door->sharedMaterials()[0]->GetTexture("_LMOpen"));
+  EXPECT_FLOAT_EQ(door->sharedMaterials()[0]->GetFloat("_LMLerp"), 1.f);
+
+  // Regions cut the offer the menus show; the car lists everything.
+  auto colours = app->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  EXPECT_EQ(colours.size(), 4u);
+  int inUS = 0, inEU = 0;
+  for (auto* p : colours) {
+    inUS += p->IsPartAvailableInRegion("US");
+    inEU += p->IsPartAvailableInRegion("EU");
+  }
+  EXPECT_EQ(inUS, 3);
+  EXPECT_EQ(inEU, 3);
+
+  // A new colour and the panel re-applied, as the menus do; then open the door.
+  app->ActivatePreset(colours[1]);
+  app->ActivatePreset(app->GetCurrentConfigurationItem(PresetGroups::PANEL_COLOR));
+  EXPECT_EQ(Slot0(car, "Body"), "paint_blue");
+  EXPECT_EQ(Slot0(car, "Dashboard"), "panel_blue");
+  car->transform()->Find("Door_FL")->gameObject()->GetComponent<Door>()->DoorsEvent();
+  h.Step(40);
+  EXPECT_FLOAT_EQ(door->sharedMaterials()[0]->GetFloat("_LMLerp"), 0.f);
+}
+
+TEST_F(MainSceneTest, SimulatedARActivatesTheARBranch) {
+  SetArProvider("simulated");
+  Load();
+  h.Step(10);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Info, "AR avaolable: True"));
+  EXPECT_TRUE(h.log().Contains(LogLevel::Info, "PrepareForMobile called with parameter: True"));
+  AppController* app = AppController::instance.Get();
+  ASSERT_NE(app, nullptr);
+  EXPECT_FALSE(app->SimpleMode());
+  EXPECT_TRUE(app->arStuff->activeSelf());
+  EXPECT_FALSE(app->simpleCameraStuff->activeSelf());
+  EXPECT_FALSE(app->environment->activeSelf());
+  EXPECT_TRUE(app->CarLoaded());
+}
+
+TEST_F(MainSceneTest, BrokenCarNameGivesAUserFacingErrorAndTheAppRuns) {
+  Load();
+  h.Step(10);
+  AppController* app = AppController::instance.Get();
+  ASSERT_NE(app, nullptr);
+  app->DisablePlaceable();
+  app->SetCurrentCar(std::string("cars/testcar/missing.template.json"));
+  h.Step(10);
+  EXPECT_FALSE(app->CarLoaded());
+  EXPECT_TRUE(app->loadingPanel->activeSelf());
+  EXPECT_EQ(app->loadingText->text, "CAR NOT AVAILABLE");
+  app->SetCurrentCar(std::string("cars/testcar/testcar.template.json"));
+  h.Step(10);
+  EXPECT_TRUE(app->CarLoaded());
+}
+
+}  // namespace
+}  // namespace showroom
