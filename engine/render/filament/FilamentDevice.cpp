@@ -1046,8 +1046,8 @@ void FilamentDevice::ClearEnvironment() {
     d.skyboxTexture = nullptr;
 }
 
-void FilamentDevice::SetClearColor(const glm::vec4& linearRgba) {
-    impl_->clearColor = linearRgba;
+void FilamentDevice::SetClearColor(const glm::vec4& rgba) {
+    impl_->clearColor = rgba;
     impl_->ApplyClear();
 }
 

@@ -82,7 +82,8 @@ public:
     bool LoadEnvironment(const std::string& iblKtxPath, const std::string& skyboxKtxPath,
                          float intensity, std::string& error);
     void ClearEnvironment();
-    void SetClearColor(const glm::vec4& linearRgba);
+    // Background where nothing (no skybox) is drawn; written to the target as given.
+    void SetClearColor(const glm::vec4& rgba);
 
     // UI overlay for the next frames (kept until replaced), drawn over the 3D view in list order,
     // quads before triangles.
