@@ -12,6 +12,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SceneFile.h"
 #include "engine/platform/TestHarness.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace showroom {
@@ -39,11 +40,21 @@ class MainSceneTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
   }
+  // Which shipped material (by file name) the renderer's first slot was copied from, told by
+  // its colour; the model's own material name otherwise.
   static std::string Slot0(SceneObject* car, const char* path) {
     Transform* t = car->transform()->Find(path);
     if (!t) return "(no " + std::string(path) + ")";
     auto* r = t->gameObject()->GetComponent<MeshRenderer>();
-    return r && !r->sharedMaterials().empty() && r->sharedMaterials()[0] ? r->sharedMaterials()[0]->name : "(none)";
+    if (!r || r->sharedMaterials().empty() || !r->sharedMaterials()[0]) return "(none)";
+    Material* m = r->sharedMaterials()[0].Get();
+    for (const char* kind : {"paint_", "panel_"})
+      for (const char* colour : {"red", "blue", "green", "yellow"}) {
+        std::string name = std::string(kind) + colour, error;
+        auto shipped = AssetStore::Get().Load<Material>("materials/testcar/" + name + ".asset.json", error);
+        if (shipped && shipped->GetColor("_Color") == m->GetColor("_Color")) return name;
+      }
+    return m->name;
   }
   TestHarness h;
   std::filesystem::path prefsFile;
