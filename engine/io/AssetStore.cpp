@@ -1,8 +1,12 @@
 #include "engine/io/AssetStore.h"
 
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <unordered_set>
 
+#include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -24,6 +28,7 @@ struct AssetStore::Shared {
   WorkerGate gate;
   AssetStore* owner = nullptr;  // main thread only; cleared when the store goes
   std::shared_ptr<int> hookToken;  // alive while our hook sits in a frame loop
+  ThreadPriority priority = ThreadPriority::BelowNormal;  // copied from Application on the main thread
 };
 
 namespace {
@@ -53,6 +58,17 @@ std::string ReadBytes(const std::filesystem::path& file, const std::function<voi
   }
   bytes.resize(done);
   return bytes;
+}
+
+// Background loads yield to the frame loop as Application::backgroundLoadingPriority asks: a nicer
+// worker thread for Low and BelowNormal. Raising above the process's own priority is not ours to do.
+void ApplyWorkerPriority(ThreadPriority p) {
+#if defined(__linux__)
+  const int nice = p == ThreadPriority::Low ? 10 : p == ThreadPriority::BelowNormal ? 5 : 0;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), nice);
+#else
+  (void)p;
+#endif
 }
 
 // The shown name of an asset: its file name without the kind's extension.
@@ -210,6 +226,7 @@ std::shared_ptr<AssetLoadOperation> AssetStore::LoadAsync(std::string_view path)
   EnsureHook();
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->priority = Application::backgroundLoadingPriority;
     shared_->queue.push_back(job);
   }
   shared_->wake.notify_one();
@@ -239,6 +256,7 @@ void AssetStore::WorkerMain() {
   for (;;) {
     std::shared_ptr<Job> job;
     WorkerGate gate;
+    ThreadPriority priority;
     {
       std::unique_lock<std::mutex> lock(s->mutex);
       s->wake.wait(lock, [&] { return s->stop || !s->queue.empty(); });
@@ -246,7 +264,9 @@ void AssetStore::WorkerMain() {
       job = s->queue.front();
       s->queue.pop_front();
       gate = s->gate;
+      priority = s->priority;
     }
+    ApplyWorkerPriority(priority);
     try {
       if (gate) gate(job->source.path, "read");
       try {

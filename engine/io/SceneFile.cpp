@@ -149,7 +149,10 @@ std::vector<std::unique_ptr<SceneObject>> SceneFile::Build(const json& doc, cons
           Fail(file, JsonText::Append(tp, "type"), "expected a registered Transform type, got \"" + ty->get<std::string>() + "\"");
         if (ttype != transformType) {
           std::unique_ptr<Object> made = ttype->create();
-          tr = p.raw->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(made.release())));
+          auto* madeTransform = dynamic_cast<Transform*>(made.get());
+          if (!madeTransform) Fail(file, JsonText::Append(tp, "type"), "expected a Transform type, \"" + ttype->name + "\" is not one");
+          made.release();
+          tr = p.raw->ReplaceTransform(std::unique_ptr<Transform>(madeTransform));
         }
       }
       glm::vec3 v{0.f};
