@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/RegisterIoTypes.h"
 #include "engine/io/Template.h"
@@ -79,6 +80,12 @@ class Probe : public Component {
 
 class Marker : public Component {};
 
+// A Transform subclass with its own field (as UI rect transforms are).
+class WideTransform : public Transform {
+ public:
+  float width = 0.f;
+};
+
 inline void RegisterSampleTypes() {
   RegisterIoTypes();
   auto& reg = TypeRegistry::Get();
@@ -122,6 +129,7 @@ inline void RegisterSampleTypes() {
       .Method("Add", &Probe::Add)
       .Method("SetLabel", &Probe::SetLabel);
   reg.Register<Marker>("Marker").Base<Component>();
+  reg.Register<WideTransform>("WideTransform").Base<Transform>().Field("width", &WideTransform::width);
 }
 
 }  // namespace showroom::sample

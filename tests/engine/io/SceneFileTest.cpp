@@ -131,6 +131,31 @@ TEST_F(SceneFileTest, EveryFieldKindLoadsAndSavesBackToTheSameScene) {
   Scene::SetActive(nullptr);
 }
 
+TEST_F(SceneFileTest, TransformSubclassesAndSavedFilesLoadBack) {
+  Scene scene("s");
+  Scene::SetActive(&scene);
+  SceneFile::AttachTo(scene, SceneFile::Parse(R"({ "objects": [
+    { "id": 1, "name": "Panel", "transform": { "id": 2, "type": "WideTransform", "position": [1, 2, 3], "fields": { "width": 640 } },
+      "components": [ { "type": "Probe", "fields": { "anyComponent": 2 } } ] } ] })", "wide.scene.json", &store));
+  auto* wide = dynamic_cast<sample::WideTransform*>(scene.roots()[0]->transform());
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->width, 640.f);
+  EXPECT_EQ(wide->localPosition(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(scene.roots()[0]->GetComponent<Probe>()->anyComponent.Get(), wide);
+
+  std::string error;
+  ASSERT_TRUE(SceneFile::Save(scene, dir.path() / "saved.scene.json", error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "saved.scene.json.tmp"));
+  Scene loaded("loaded");
+  Scene::SetActive(&loaded);
+  ASSERT_TRUE(SceneFile::Load(store, "saved.scene.json", loaded, error)) << error;
+  EXPECT_EQ(SceneFile::Write(loaded), SceneFile::Write(scene));
+  auto* wide2 = dynamic_cast<sample::WideTransform*>(loaded.roots()[0]->transform());
+  ASSERT_NE(wide2, nullptr);
+  EXPECT_EQ(loaded.roots()[0]->GetComponent<Probe>()->anyComponent.Get(), wide2);
+  Scene::SetActive(nullptr);
+}
+
 TEST_F(SceneFileTest, AwakeRunsAfterEveryReferenceIsWiredAndEveryRootIsInTheScene) {
   Scene scene("s");
   Scene::SetActive(&scene);
