@@ -14,13 +14,16 @@ class Light : public Component {
 public:
     LightType type = LightType::Directional;
     Color color = Color::White();
-    // Directional: illuminance in lux; point: luminous power in lumen.
-    float intensity = 100000.0f;
+    // Relative brightness: 1 is a clear-day sun (100,000 lux) for a directional light and a
+    // bright lamp (10,000 lumen) for a point light.
+    float intensity = 1.0f;
     float range = 10.0f;  // point light falloff radius, metres
     bool shadows = true;
 
     // Enabled lights in active objects, across scenes, in the order they were enabled.
     static const std::vector<Light*>& Active();
+    static constexpr float SUN_LUX = 100000.0f;
+    static constexpr float POINT_LUMEN = 10000.0f;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

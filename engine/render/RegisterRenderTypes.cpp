@@ -2,6 +2,8 @@
 
 #include "engine/core/RegisterCoreTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/AssetStore.h"
+#include "engine/render/RenderLoaders.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -9,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelAsset.h"
+#include "engine/render/ModelInstance.h"
 #include "engine/render/ModelVariants.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -20,7 +23,7 @@ void RegisterRenderTypes() {
     auto& reg = TypeRegistry::Get();
     if (reg.Find<MeshRenderer>()) return;
 
-    reg.Register<Asset>("Asset");
+    if (!reg.Find<Asset>()) reg.Register<Asset>("Asset");
     reg.Register<Texture>("Texture").Base<Asset>().Field("width", &Texture::width).Field("height", &Texture::height).Field("srgb", &Texture::srgb);
     reg.Register<Sprite>("Sprite")
         .Base<Asset>()
@@ -75,6 +78,10 @@ void RegisterRenderTypes() {
         .Base<Component>()
         .Field("variants", &ModelVariants::variants)
         .Field("bindings", &ModelVariants::bindings);
+
+    reg.Register<ModelInstance>("ModelInstance").Base<Component>().Field("model", &ModelInstance::model);
+
+    RegisterRenderLoaders(AssetStore::Get());
 }
 
 }  // namespace showroom

@@ -298,7 +298,7 @@ struct FilamentBackend::Impl {
             glm::vec3 color(l->color.r, l->color.g, l->color.b);
             glm::vec3 dir = l->transform()->forward();
             if (l->type == LightType::Directional && !sun) {
-                device.SetSun(dir, color, l->intensity);
+                device.SetSun(dir, color, l->intensity * Light::SUN_LUX);
                 sun = true;
                 continue;
             }
@@ -307,7 +307,7 @@ struct FilamentBackend::Impl {
             d.direction = dir;
             d.position = l->transform()->position();
             d.color = color;
-            d.intensity = l->intensity;
+            d.intensity = l->intensity * (l->type == LightType::Point ? Light::POINT_LUMEN : Light::SUN_LUX);
             d.falloff = l->range;
             d.castShadows = l->shadows;
             auto [it, added] = lights.try_emplace(l);

@@ -12,11 +12,14 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/SceneFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelImporter.h"
 #include "engine/render/RegisterRenderTypes.h"
+#include "engine/render/RenderLoaders.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gltf/GltfDocument.h"
 
@@ -81,7 +84,7 @@ protected:
         SceneObject* sun = scene().CreateObject("Sun");
         sun->transform()->LookAt(glm::vec3(0.6f, -0.6f, 1.0f));
         Light* light = sun->AddComponent<Light>();
-        light->intensity = 20000.0f;
+        light->intensity = 0.2f;  // 20,000 lux
     }
     void TearDown() override { backend_.reset(); }
 
@@ -282,6 +285,32 @@ TEST_F(FilamentBackendTest, TestCarShowsItsOutsideFromTheFrontLeft) {
             if (p.r > p.g + 20 && p.r > p.b + 20) ++redder;
         }
     EXPECT_GT(redder, (W / 3) * (H / 3) / 4);
+}
+
+TEST_F(FilamentBackendTest, DemoSceneFileShowsTheCarOnItsFloor) {
+    // The demo scene brings its own camera and sun.
+    scene().DestroyImmediate(camera_->gameObject());
+    scene().DestroyImmediate(scene().FindObjectOfType<Light>()->gameObject());
+    AssetStore store(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(store);
+    std::string error;
+    ASSERT_TRUE(SceneFile::Load(store, "scenes/demo-model.scene.json", scene(), error)) << error;
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main()->gameObject()->name, "Main Camera");
+    ASSERT_NE(scene().Find("Car/testcar/TestCar/Door_FL"), nullptr);
+    ASSERT_TRUE(backend_->LoadStudioEnvironment(SHOWROOM_DATA_DIR, error)) << error;
+    std::vector<uint8_t> px = Read();
+    FilamentDevice::WritePng(std::string(SHOWROOM_TEST_BINARY_DIR) + "/demo-model.png", px, W, H);
+    int red = 0, floor = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            Rgb p = Pixel(px, x, y);
+            if (p.r > p.g + 30 && p.r > p.b + 30) ++red;
+            // The grey floor fills the bottom rows beside the car.
+            if (y > H * 7 / 8 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12 && p.r > 20) ++floor;
+        }
+    EXPECT_GT(red, W * H / 20);
+    EXPECT_GT(floor, W * H / 16 / 2);
 }
 
 }  // namespace
