@@ -1,7 +1,9 @@
 #include "engine/io/SceneFile.h"
 
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -364,17 +366,29 @@ std::string SceneFile::Write(const Scene& scene) { return ToJson(scene).dump(2) 
 namespace {
 
 bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
+  // Temporary file, flushed to disk, renamed over the old one: a crash leaves either file whole.
   const std::filesystem::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = file.string() + ": cannot write " + tmp.string();
-      return false;
-    }
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = file.string() + ": cannot write " + tmp.string() + ": " + std::strerror(errno);
+    return false;
   }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = done == text.size() && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  ::close(fd);
   std::error_code ec;
+  if (!ok) {
+    error = file.string() + ": cannot write " + tmp.string() + ": " + std::strerror(savedErrno);
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
   std::filesystem::rename(tmp, file, ec);
   if (ec) {
     error = file.string() + ": cannot replace the file: " + ec.message();
