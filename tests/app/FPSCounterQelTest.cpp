@@ -3,6 +3,7 @@
 #include "app/FPSCounterQel.h"
 #include "engine/core/Time.h"
 #include "engine/platform/TestHarness.h"
+#include "engine/ui/Gui.h"
 
 namespace showroom {
 namespace {
@@ -37,6 +38,31 @@ TEST(FPSCounterQel, TimeScaleScalesTheRate) {
   h.Step(40);  // scaled frames of 0.025 s: rate 0.5 / 0.025 = 20
   EXPECT_EQ(counter->m_currentFPS, 20);
   Time::timeScale = 1.f;
+}
+
+}  // namespace
+}  // namespace showroom
+
+namespace showroom {
+namespace {
+
+TEST(FPSCounterQel, DrawsABlackLabelAndRestoresTheGuiColour) {
+  TestHarness h;
+  auto* counter = h.scene().CreateObject("fps")->AddComponent<FPSCounterQel>();
+  h.Step(1);
+  Gui::Reset();
+  Gui::color = Color(0.2f, 0.4f, 0.6f, 1.f);
+  counter->OnGUI();
+  EXPECT_EQ(Gui::color, Color(0.2f, 0.4f, 0.6f, 1.f));
+  ASSERT_FALSE(Gui::Pending().empty());
+  const Gui::Command& c = Gui::Pending().back();
+  EXPECT_EQ(c.text, "FPS = Calculating");
+  EXPECT_FLOAT_EQ(c.sizePx, 30.f);
+  EXPECT_FLOAT_EQ(c.rgba.r, 0.f);
+  EXPECT_FLOAT_EQ(c.rgba.g, 0.f);
+  EXPECT_FLOAT_EQ(c.rgba.b, 0.f);
+  Gui::Reset();
+  Gui::color = Color::White();
 }
 
 }  // namespace

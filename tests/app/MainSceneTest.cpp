@@ -14,6 +14,7 @@
 #include "engine/platform/TestHarness.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLoaders.h"
 
 namespace showroom {
 namespace {
@@ -25,6 +26,7 @@ class MainSceneTest : public ::testing::Test {
     RegisterSystemTypes();
     ARSession::Reset();
     AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(AssetStore::Get());
     prefsFile = std::filesystem::temp_directory_path() / ("showroom-main-scene-" + std::to_string(::getpid()) + ".json");
     std::filesystem::remove(prefsFile);
     prefs = std::make_unique<PreferenceStore>(prefsFile);

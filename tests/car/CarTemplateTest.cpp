@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "car/Door.h"
+#include "car/LightmapController.h"
+#include "config/CarObject.h"
+#include "config/IPartMaterialsProviter.h"
+#include "config/PresetGroups.h"
+#include "config/RegisterConfigTypes.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/Template.h"
+#include "engine/platform/TestHarness.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLoaders.h"
+
+namespace showroom {
+namespace {
+
+// The shipped test car package: template, model, presets and light maps together.
+class CarTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterConfigTypes();
+    store.SetRoot(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(store);
+    Scene::SetActive(&h.scene());
+    std::string error;
+    tmpl = store.Load<Template>("cars/testcar/testcar.template.json", error);
+    ASSERT_TRUE(tmpl) << error;
+    car = h.scene().Instantiate(*tmpl->Root());
+    ASSERT_NE(car, nullptr);
+    config = car->GetComponent<CarObject>();
+    ASSERT_NE(config, nullptr);
+  }
+  MeshRenderer* Renderer(const char* path) {
+    Transform* t = car->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+  }
+  // The preset material a renderer's slot 0 was copied from, told by colour.
+  bool Shows(const char* path, const Material* source) {
+    MeshRenderer* r = Renderer(path);
+    return r && !r->sharedMaterials().empty() && source &&
+           r->sharedMaterials()[0]->GetColor("_Color") == source->GetColor("_Color");
+  }
+  const Material* FirstMaterial(BasicCarPreset* p) {
+    auto* provider = dynamic_cast<IPartMaterialsProviter*>(p);
+    auto m = provider ? provider->PartsMaterials() : std::nullopt;
+    return m && !m->empty() ? (*m)[0].Get() : nullptr;
+  }
+  TestHarness h;
+  AssetStore store;
+  std::shared_ptr<Template> tmpl;
+  SceneObject* car = nullptr;
+  CarObject* config = nullptr;
+};
+
+TEST_F(CarTemplateTest, DefaultsAreRedSportWheelsAndTheRedPanel) {
+  auto colours = config->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  ASSERT_EQ(colours.size(), 4u);
+  EXPECT_TRUE(config->IsPresetActive(colours[0]));
+  EXPECT_TRUE(Shows("Body", FirstMaterial(colours[0])));
+  EXPECT_TRUE(Shows("Door_FL", FirstMaterial(colours[0])));
+  EXPECT_EQ(Renderer("Body")->sharedMaterials().size(), 2u) << "paint and chrome from the model";
+  EXPECT_EQ(Renderer("Body")->sharedMaterials()[1]->name, "Chrome");
+  BasicCarPreset* panel = config->GetCurrentConfigurationItem(PresetGroups::PANEL_COLOR);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(Shows("Dashboard", FirstMaterial(panel)));
+  EXPECT_TRUE(car->transform()->Find("Wheels_Sport")->gameObject()->activeSelf());
+  EXPECT_FALSE(car->transform()->Find("Wheels_Classic")->gameObject()->activeSelf());
+  EXPECT_NE(car->transform()->Find("Wheels_Classic/Wheel_Classic_RR"), nullptr);
+  EXPECT_NE(car->transform()->Find("Windows"), nullptr) << "nodes the template leaves out come from the model";
+}
+
+TEST_F(CarTemplateTest, DoorBlendsTheBakedLightOfItsRenderers) {
+  auto* door = car->transform()->Find("Door_FL")->gameObject()->GetComponent<Door>();
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(door->lmController);
+  Material* doorPaint = Renderer("Door_FL")->sharedMaterials()[0].Get();
+  ASSERT_TRUE(doorPaint->GetTexture("_LMOpen"));
+  EXPECT_EQ(doorPaint->GetTexture("_LMOpen")->name, "lm_open");
+  EXPECT_EQ(doorPaint->GetTexture("_LMClose")->name, "lm_closed");
+  EXPECT_FLOAT_EQ(doorPaint->GetFloat("_LMLerp"), 1.f);
+  door->DoorsEvent();
+  h.Step(15);  // half of one second at 30 frames per second
+  EXPECT_NEAR(Renderer("Interior")->sharedMaterials()[0]->GetFloat("_LMLerp"), 0.5f, 0.04f);
+  h.Step(20);
+  EXPECT_FLOAT_EQ(Renderer("Dashboard")->sharedMaterials()[0]->GetFloat("_LMLerp"), 0.f);
+
+  // Recolour with the door open: the new paint gets the textures and the open weight.
+  auto colours = config->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  config->ActivatePreset(colours[2]);
+  Material* fresh = Renderer("Door_FL")->sharedMaterials()[0].Get();
+  EXPECT_TRUE(Shows("Door_FL", FirstMaterial(colours[2])));
+  EXPECT_FLOAT_EQ(fresh->GetFloat("_LMLerp"), 0.f);
+  EXPECT_EQ(fresh->GetTexture("_LMOpen")->name, "lm_open");
+}
+
+TEST_F(CarTemplateTest, WheelPresetSwitchesTheSets) {
+  auto wheels = config->GetCarPartsPreset(PresetGroups::WHEELS);
+  ASSERT_EQ(wheels.size(), 2u);
+  config->ActivatePreset(wheels[1]);
+  EXPECT_FALSE(car->transform()->Find("Wheels_Sport")->gameObject()->activeSelf());
+  EXPECT_TRUE(car->transform()->Find("Wheels_Classic")->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace showroom
