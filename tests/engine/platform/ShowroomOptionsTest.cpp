@@ -1,0 +1,123 @@
+#include "engine/platform/ShowroomOptions.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/main/ShowroomRun.h"
+
+namespace showroom {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(ShowroomOptionsTest, DefaultsWithoutArguments) {
+  std::string error;
+  auto o = ShowroomOptions::Parse({}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->width, 1280);
+  EXPECT_EQ(o->height, 720);
+  EXPECT_EQ(o->backend, "filament");
+  EXPECT_EQ(o->ar, "unsupported");
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->frames, -1);
+  EXPECT_FALSE(o->fixedDt);
+  EXPECT_TRUE(o->scene.empty());
+  auto null = ShowroomOptions::Parse({"--backend", "null"}, error);
+  ASSERT_TRUE(null) << error;
+  EXPECT_EQ(null->backend, "null");
+}
+
+TEST(ShowroomOptionsTest, ReadsEveryOption) {
+  std::string error;
+  auto o = ShowroomOptions::Parse({"--scene", "scenes/a.scene.json", "--headless", "--backend=filament", "--size",
+                                   "160x90", "--frames", "30", "--fixed-dt", "0.02", "--input", "a.input",
+                                   "--log", "run.log", "--prefs", "p.json", "--data", "d", "--ar", "simulated",
+                                   "--screenshot-at", "3:a.png", "--screenshot-at=7:dir/b.png"},
+                                  error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, "scenes/a.scene.json");
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->backend, "filament");
+  EXPECT_EQ(o->width, 160);
+  EXPECT_EQ(o->height, 90);
+  EXPECT_EQ(o->frames, 30);
+  ASSERT_TRUE(o->fixedDt);
+  EXPECT_DOUBLE_EQ(*o->fixedDt, 0.02);
+  EXPECT_EQ(o->input, "a.input");
+  EXPECT_EQ(o->log, "run.log");
+  EXPECT_EQ(o->prefs, "p.json");
+  EXPECT_EQ(o->data, "d");
+  EXPECT_EQ(o->ar, "simulated");
+  ASSERT_EQ(o->screenshotsAt.size(), 2u);
+  EXPECT_EQ(o->screenshotsAt[0].frame, 3);
+  EXPECT_EQ(o->screenshotsAt[0].path, "a.png");
+  EXPECT_EQ(o->screenshotsAt[1].frame, 7);
+  EXPECT_EQ(o->screenshotsAt[1].path, "dir/b.png");
+}
+
+TEST(ShowroomOptionsTest, ModelAndScreenshot) {
+  std::string error;
+  auto o = ShowroomOptions::Parse({"--model", "car.glb", "--screenshot", "out.png"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->model, "car.glb");
+  EXPECT_EQ(o->screenshot, "out.png");
+}
+
+struct BadCase {
+  Args args;
+  std::string message;  // part of the error
+};
+
+TEST(ShowroomOptionsTest, BadArgumentsAreRefusedWithAMessageAndExitCode2) {
+  const std::vector<BadCase> cases = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"scene.json"}, "unexpected argument 'scene.json'"},
+      {{"--scene"}, "--scene: expected a scene asset path, got end of arguments"},
+      {{"--scene="}, "got an empty value"},
+      {{"--backend", "vulkan"}, "expected filament or null, got 'vulkan'"},
+      {{"--size", "160"}, "expected WIDTHxHEIGHT"},
+      {{"--size", "0x90"}, "expected WIDTHxHEIGHT"},
+      {{"--size", "160x90x2"}, "expected WIDTHxHEIGHT"},
+      {{"--size", "99999x90"}, "expected WIDTHxHEIGHT"},
+      {{"--frames", "0"}, "expected a frame count"},
+      {{"--frames", "-3"}, "expected a frame count"},
+      {{"--frames", "12abc"}, "expected a frame count"},
+      {{"--frames", "99999999999999"}, "expected a frame count"},
+      {{"--fixed-dt", "0"}, "expected seconds"},
+      {{"--fixed-dt", "nan"}, "expected seconds"},
+      {{"--fixed-dt", "inf"}, "expected seconds"},
+      {{"--fixed-dt", "-0.1"}, "expected seconds"},
+      {{"--screenshot-at", "a.png"}, "expected FRAME:PATH"},
+      {{"--screenshot-at", "3:"}, "expected FRAME:PATH"},
+      {{"--screenshot-at", "x:a.png"}, "expected FRAME:PATH"},
+      {{"--frames", "5", "--screenshot-at", "5:a.png"}, "never reached with --frames 5"},
+      {{"--ar", "arkit"}, "expected unsupported or simulated, got 'arkit'"},
+      {{"--headless=yes"}, "--headless: takes no value"},
+      {{"--scene", "a.scene.json", "--model", "b.glb"}, "give one of them, not both"},
+      {{"--backend", "null", "--screenshot", "a.png"}, "the null backend draws nothing"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    std::string error;
+    EXPECT_FALSE(ShowroomOptions::Parse(c.args, error)) << joined;
+    EXPECT_NE(error.find(c.message), std::string::npos) << joined << "-> " << error;
+
+    std::ostringstream out, err;
+    EXPECT_EQ(RunShowroom(c.args, out, err), ShowroomExit::BAD_ARGUMENTS) << joined;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << joined << "-> " << err.str();
+  }
+}
+
+TEST(ShowroomOptionsTest, HelpListsTheOptionsAndSucceeds) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunShowroom({"--help"}, out, err), ShowroomExit::OK);
+  for (const char* option : {"--scene", "--headless", "--backend", "--size", "--frames", "--fixed-dt", "--screenshot",
+                             "--screenshot-at", "--input", "--log", "--prefs", "--data", "--model", "--ar"})
+    EXPECT_NE(out.str().find(option), std::string::npos) << option;
+  EXPECT_TRUE(err.str().empty());
+}
+
+}  // namespace
+}  // namespace showroom

@@ -1,0 +1,195 @@
+#include "engine/platform/main/ShowroomRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <glm/vec4.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include "tests/engine/render/filament/XvfbServer.h"
+
+namespace showroom {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string DATA = std::string(SHOWROOM_TEST_DIR) + "/data";
+
+// Sets or clears DISPLAY for one test and puts the old value back.
+class DisplayScope {
+ public:
+  explicit DisplayScope(std::optional<std::string> value) {
+    if (const char* old = std::getenv("DISPLAY")) old_ = old;
+    if (value) setenv("DISPLAY", value->c_str(), 1);
+    else unsetenv("DISPLAY");
+  }
+  ~DisplayScope() {
+    if (old_) setenv("DISPLAY", old_->c_str(), 1);
+    else unsetenv("DISPLAY");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+Result RunArgs(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = RunShowroom(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("showroom_run_test_" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  glm::ivec4 At(int x, int y) const {
+    const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+std::optional<Image> LoadPng(const fs::path& p) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(p.c_str(), &w, &h, &n, 4);
+  if (!data) return std::nullopt;
+  Image img{w, h, std::vector<uint8_t>(data, data + size_t(w) * h * 4)};
+  stbi_image_free(data);
+  return img;
+}
+
+TEST(ShowroomRunTest, NullBackendRunsTheFirstSceneForTheGivenFrames) {
+  fs::path dir = TempDir("null");
+  auto r = RunArgs({"--backend", "null", "--headless", "--frames", "5", "--data", DATA, "--log", (dir / "run.log").string(),
+                "--prefs", (dir / "prefs.json").string()});
+  EXPECT_EQ(r.code, ShowroomExit::OK) << r.err;
+  std::string log = ReadFile(dir / "run.log");
+  EXPECT_NE(log.find("Showroom ran 5 frames"), std::string::npos) << log;
+}
+
+TEST(ShowroomRunTest, InputScriptRunsToItsEnd) {
+  fs::path dir = TempDir("input");
+  // No --frames: a headless run lasts until the script is over (at least 60 frames).
+  auto r = RunArgs({"--backend=null", "--headless", "--data", DATA, "--input", DATA + "/orbit.input", "--fixed-dt", "0.02",
+                "--log", (dir / "run.log").string()});
+  EXPECT_EQ(r.code, ShowroomExit::OK) << r.err;
+  EXPECT_NE(ReadFile(dir / "run.log").find("Showroom ran 60 frames"), std::string::npos);
+}
+
+TEST(ShowroomRunTest, DataErrorsExitWith3AndNameTheProblem) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--data", DATA + "/missing-dir"}, "data directory"},
+      {{"--data", DATA, "--scene", "scenes/nothere.scene.json"}, "nothere.scene.json"},
+      {{"--data", DATA, "--scene", "broken.scene.json"}, "NoSuchComponent"},
+      {{"--data", DATA, "--scene", "../outside.scene.json"}, "outside.scene.json"},
+      {{"--data", DATA, "--input", DATA + "/bad.input"}, "bad.input:2: expected a command"},
+      {{"--data", DATA, "--input", DATA + "/none.input"}, "none.input: cannot open input script"},
+      {{"--data", DATA, "--model", DATA + "/scenes.json"}, "cannot load model"},
+      {{"--data", DATA, "--model", DATA + "/none.glb"}, "none.glb"},
+      {{"--data", SHOWROOM_TEST_DIR, "--frames", "1"}, "scenes.json"},  // no build list there
+  };
+  for (const auto& [args, message] : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--backend", "null", "--headless", "--frames", "2"});
+    auto r = RunArgs(all);
+    EXPECT_EQ(r.code, ShowroomExit::DATA_ERROR) << args[1] << ": " << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
+TEST(ShowroomRunTest, WithoutADisplayFilamentSaysWhatIsMissing) {
+  {
+    DisplayScope noDisplay(std::nullopt);
+    for (auto args : {std::vector<std::string>{"--headless"}, std::vector<std::string>{}}) {
+      args.insert(args.end(), {"--data", DATA, "--frames", "1", "--size", "160x90"});
+      auto r = RunArgs(args);
+      EXPECT_EQ(r.code, ShowroomExit::FAILURE);
+      EXPECT_NE(r.err.find("DISPLAY is not set"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("--backend null"), std::string::npos) << r.err;
+    }
+  }
+  {
+    DisplayScope badDisplay(std::string(":9999"));
+    auto r = RunArgs({"--headless", "--data", DATA, "--frames", "1"});
+    EXPECT_EQ(r.code, ShowroomExit::FAILURE);
+    EXPECT_NE(r.err.find("cannot open X display ':9999'"), std::string::npos) << r.err;
+  }
+}
+
+class ShowroomPixelsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(); }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->IsRunning()) GTEST_SKIP() << "no Xvfb: " << xvfb_->GetError();
+    display_.emplace(xvfb_->GetDisplay());
+  }
+  void TearDown() override { display_.reset(); }
+
+  static test::XvfbServer* xvfb_;
+  std::optional<DisplayScope> display_;
+};
+test::XvfbServer* ShowroomPixelsTest::xvfb_ = nullptr;
+
+TEST_F(ShowroomPixelsTest, HeadlessWritesScreenshotsAtFramesAndOfTheLastFrame) {
+  fs::path dir = TempDir("shots");
+  auto r = RunArgs({"--headless", "--data", DATA, "--size", "160x90", "--frames", "4", "--fixed-dt", "0.02",
+                "--screenshot-at", "1:" + (dir / "one.png").string(), "--screenshot",
+                (dir / "sub" / "last.png").string()});
+  ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
+  for (const char* name : {"one.png", "sub/last.png"}) {
+    auto img = LoadPng(dir / name);
+    ASSERT_TRUE(img) << name;
+    EXPECT_EQ(img->width, 160);
+    EXPECT_EQ(img->height, 90);
+  }
+}
+
+TEST_F(ShowroomPixelsTest, ModelIsFramedByTheCamera) {
+  fs::path dir = TempDir("model");
+  auto r = RunArgs({"--headless", "--data", SHOWROOM_DATA_DIR, "--model", std::string(SHOWROOM_DATA_DIR) + "/cars/testcar/testcar.glb",
+                "--size", "160x90", "--frames", "2", "--screenshot", (dir / "car.png").string()});
+  ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
+  auto img = LoadPng(dir / "car.png");
+  ASSERT_TRUE(img);
+  // The car fills the middle; the corners show the environment, which differs from it.
+  glm::ivec4 centre = img->At(80, 45), corner = img->At(2, 2);
+  int diff = std::abs(centre.x - corner.x) + std::abs(centre.y - corner.y) + std::abs(centre.z - corner.z);
+  EXPECT_GT(diff, 30) << "centre " << centre.x << "," << centre.y << "," << centre.z;
+}
+
+TEST_F(ShowroomPixelsTest, UnwritableScreenshotFailsWithAMessage) {
+  fs::path dir = TempDir("unwritable");
+  std::ofstream(dir / "file") << "x";  // a file where a directory would have to be
+  auto r = RunArgs({"--headless", "--data", DATA, "--size", "160x90", "--frames", "1", "--screenshot",
+                (dir / "file" / "a.png").string()});
+  EXPECT_EQ(r.code, ShowroomExit::FAILURE);
+  EXPECT_NE(r.err.find("a.png"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace showroom
