@@ -63,6 +63,9 @@ struct FilamentBackend::Impl {
         std::shared_ptr<Liveness> live;
         std::vector<TextureHandle> bound;  // textures the instance samples, to unbind before they go
         bool stale = false;                // a bound texture was replaced
+        // What was last pushed per shader property, so a change pushes only what differs.
+        std::vector<glm::vec4> pushedValues;
+        std::vector<uint32_t> pushedTextures;
     };
     std::unordered_map<uint64_t, MaterialEntry> materials;
 
@@ -135,26 +138,30 @@ struct FilamentBackend::Impl {
         return h;
     }
 
-    void Push(MaterialEntry& e, const Material& m) {
+    // Pushes the properties whose values differ from what the instance has (all of them the
+    // first time or after a bound texture went).
+    void Push(MaterialEntry& e, const Material& m, bool all = false) {
+        const auto& props = m.shader().properties();
+        if (e.pushedValues.size() != props.size() || all || e.stale) {
+            e.pushedValues.assign(props.size(), glm::vec4(NAN));
+            e.pushedTextures.assign(props.size(), UINT32_MAX);
+        }
         e.bound.clear();
-        for (const ShaderProperty& p : m.shader().properties()) {
-            switch (p.type) {
-                case ShaderPropertyType::Texture: {
-                    TextureHandle t = TextureFor(m.GetTexture(p.name).Get(), !p.linearTexture);
-                    device.SetTexture(e.handle, p.deviceName, t);
-                    if (t) e.bound.push_back(t);
-                    break;
-                }
-                case ShaderPropertyType::Float:
-                    device.SetFloat(e.handle, p.deviceName, m.GetFloat(p.name));
-                    break;
-                case ShaderPropertyType::Color:
-                case ShaderPropertyType::Vector: {
-                    glm::vec4 v = m.GetVector(p.name);
-                    if (!device.SetFloat4(e.handle, p.deviceName, v)) device.SetFloat3(e.handle, p.deviceName, glm::vec3(v));
-                    break;
-                }
+        for (size_t i = 0; i < props.size(); ++i) {
+            const ShaderProperty& p = props[i];
+            if (p.type == ShaderPropertyType::Texture) {
+                TextureHandle t = TextureFor(m.GetTexture(p.name).Get(), !p.linearTexture);
+                if (t) e.bound.push_back(t);
+                if (e.pushedTextures[i] == t.id) continue;
+                device.SetTexture(e.handle, p.deviceName, t);
+                e.pushedTextures[i] = t.id;
+                continue;
             }
+            glm::vec4 v = p.type == ShaderPropertyType::Float ? glm::vec4(m.GetFloat(p.name), 0, 0, 0) : m.GetVector(p.name);
+            if (v == e.pushedValues[i]) continue;
+            e.pushedValues[i] = v;
+            if (p.type == ShaderPropertyType::Float) device.SetFloat(e.handle, p.deviceName, v.x);
+            else if (!device.SetFloat4(e.handle, p.deviceName, v)) device.SetFloat3(e.handle, p.deviceName, glm::vec3(v));
         }
         e.version = m.Version();
         e.stale = false;
@@ -269,7 +276,7 @@ struct FilamentBackend::Impl {
                 bool uses = std::any_of(m.bound.begin(), m.bound.end(), [&](TextureHandle h) {
                     return std::find(gone.begin(), gone.end(), h) != gone.end();
                 });
-                if (uses) Push(m, *m.material);
+                if (uses) Push(m, *m.material, true);
             }
             for (TextureHandle h : gone) device.DestroyTexture(h);
         }
