@@ -6,6 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/io/AssetStore.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace showroom {
 namespace {
 
@@ -68,26 +71,26 @@ TEST(AppControllerStartUp, SecondControllerRemovesItself) {
   AppFixture f;
   f.StartApp(2);
   auto* second = f.h.scene().CreateObject("Another");
-  auto* other = second->AddComponent<AppController>();
+  Ref<AppController> other = second->AddComponent<AppController>();
   EXPECT_EQ(AppController::instance.Get(), f.app);
   f.h.Step(2);
-  EXPECT_FALSE(Ref<AppController>(other));
+  EXPECT_FALSE(other);
   EXPECT_EQ(f.h.log().Count("PrepareForMobile called with parameter: False"), 1u);
 }
 
 TEST(AppControllerModes, SwitchRebuildsTheCarWithItsDefaults) {
   AppFixture f("simulated");
   f.StartApp();
-  SceneObject* first = f.app->currentCarGameobject.Get();
+  Ref<SceneObject> first = f.app->currentCarGameobject;
   f.app->ActivatePreset(f.blue.get());
   EXPECT_TRUE(f.app->IsPresetActive(f.blue.get()));
   f.app->SwitchToSimpleMode();
   EXPECT_TRUE(f.app->forcedSimpleMode);
   EXPECT_TRUE(f.app->SimpleMode());
   f.h.Step(2);
-  EXPECT_FALSE(Ref<SceneObject>(first)) << "the old car is destroyed";
+  EXPECT_FALSE(first) << "the old car is destroyed";
   ASSERT_TRUE(f.app->currentCarGameobject);
-  EXPECT_NE(f.app->currentCarGameobject.Get(), first);
+  EXPECT_NE(f.app->currentCarGameobject.Get(), first.Get());
   EXPECT_TRUE(f.app->IsPresetActive(f.red.get()));
   EXPECT_FALSE(f.app->IsPresetActive(f.blue.get()));
   auto* body = f.app->currentCarGameobject->transform()->Find("Body")->gameObject()->GetComponent<MeshRenderer>();
@@ -112,7 +115,7 @@ TEST(AppControllerLoading, LabelRoundsHalfToEven) {
     const char* label;
   };
   for (Case c : {Case{0.f, "LOADING... 0%"}, Case{0.125f, "LOADING... 12%"}, Case{0.375f, "LOADING... 38%"},
-                 Case{0.45f, "LOADING... 45%"}, Case{0.025f, "LOADING... 2%"}, Case{1.f, "LOADING... 100%"}})
+                 Case{0.45f, "LOADING... 45%"}, Case{0.625f, "LOADING... 62%"}, Case{0.875f, "LOADING... 88%"}, Case{1.f, "LOADING... 100%"}})
     EXPECT_EQ(AppController::LoadingLabel(c.progress), c.label) << c.progress;
 }
 
@@ -124,7 +127,9 @@ TEST(AppControllerLoading, MissingCarIsAnErrorTheUserSees) {
   EXPECT_TRUE(f.loadingPanel->activeSelf());
   f.h.log().Clear();
   f.app->SetCurrentCar(std::string("cars/nothere/nothere.template.json"));
-  f.h.Step(10);
+  // The store's worker reads the file; frames are stepped (never slept) until it answers.
+  ASSERT_TRUE(f.h.StepUntil([&] { return !f.h.log().Lines(LogLevel::Error).empty(); }, 1000000));
+  f.h.Step(2);
   EXPECT_EQ(f.app->LastSelectedCar(), "cars/nothere/nothere.template.json");
   EXPECT_FALSE(f.app->CarLoaded());
   EXPECT_TRUE(f.loadingPanel->activeSelf());
@@ -138,23 +143,80 @@ TEST(AppControllerLoading, PathOutsideTheAssetRootIsRefused) {
   f.StartApp();
   f.app->DisablePlaceable();
   f.app->SetCurrentCar(std::string("../../etc/passwd"));
-  f.h.Step(5);
+  f.h.Step(1);  // refused before anything is read: answered at once
   EXPECT_FALSE(f.app->CarLoaded());
   EXPECT_FALSE(f.h.log().Lines(LogLevel::Error).empty());
+}
+
+// Holds the store's worker before each stage until the test lets it go.
+class Gate {
+ public:
+  void Pass(const std::string&, const std::string& stage) {
+    std::unique_lock<std::mutex> lock(m_);
+    waiting_ = stage;
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return open_ > 0; });
+    --open_;
+    waiting_.clear();
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++open_;
+    cv_.notify_all();
+  }
+  void WaitFor(const std::string& stage) {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return waiting_ == stage; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::string waiting_;
+  int open_ = 0;
+};
+
+TEST(AppControllerLoading, LabelShowsTheProgressOfTheLoadEveryFrame) {
+  AppFixture f;
+  f.StartApp();
+  f.app->DisablePlaceable();
+  Gate gate;
+  AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+  AssetStore::Get().SetWorkerGate([&](const std::string& p, const std::string& stage) { gate.Pass(p, stage); });
+  const std::string path = "presets/testcar/exterior_red.asset.json";  // not a template
+  f.app->SetCurrentCar(path);
+  auto op = AssetStore::Get().LoadAsync(path);  // the same load, shared by path
+  gate.WaitFor("read");
+  f.h.Step(1);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(f.loadingText->text, AppController::LoadingLabel(op->Progress()));
+  gate.Open();
+  gate.WaitFor("parse");
+  f.h.Step(1);
+  EXPECT_EQ(f.loadingText->text, AppController::LoadingLabel(op->Progress()));
+  gate.Open();
+  ASSERT_TRUE(f.h.StepUntil([&] { return op->IsDone(); }, 1000000));
+  f.h.Step(1);
+  AssetStore::Get().SetWorkerGate(nullptr);
+  // A data asset is not a car: nothing is instantiated and the panel stays.
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_TRUE(f.loadingPanel->activeSelf());
+  EXPECT_EQ(f.loadingText->text, "CAR NOT AVAILABLE");
+  EXPECT_TRUE(f.h.log().Contains(LogLevel::Error, "not a car template"));
 }
 
 TEST(AppControllerLoading, LoadedTemplateBecomesTheInactiveCurrentCar) {
   AppFixture f;
   f.StartApp();
-  SceneObject* old = f.app->currentCarGameobject.Get();
+  Ref<SceneObject> old = f.app->currentCarGameobject;
   const std::string path = "cars/memory/testcar.template.json";
   AssetStore::Get().Add(path, f.carTemplate);
   f.app->SetCurrentCar(path);
   EXPECT_TRUE(f.app->CarLoaded());
   ASSERT_TRUE(f.app->currentCarGameobject);
-  EXPECT_NE(f.app->currentCarGameobject.Get(), old);
+  EXPECT_NE(f.app->currentCarGameobject.Get(), old.Get());
   EXPECT_FALSE(f.app->currentCarGameobject->activeSelf());
-  EXPECT_TRUE(Ref<SceneObject>(old)) << "LoadCar leaves the previous car alone";
+  EXPECT_TRUE(old) << "LoadCar leaves the previous car alone";
   EXPECT_TRUE(f.app->IsPresetActive(f.red.get()));
   EXPECT_FALSE(f.loadingPanel->activeSelf());
   EXPECT_TRUE(f.notification->activeSelf());

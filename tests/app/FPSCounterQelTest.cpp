@@ -35,7 +35,7 @@ TEST(FPSCounterQel, TimeScaleScalesTheRate) {
   h.Step(1);
   counter->Start();
   counter->m_accumulation = 0.f;
-  h.Step(40);  // scaled frames of 0.025 s: rate 0.5 / 0.025 = 20
+  h.Step(50);  // scaled frames of 0.025 s: rate 0.5 / 0.025 = 20
   EXPECT_EQ(counter->m_currentFPS, 20);
   Time::timeScale = 1.f;
 }
@@ -58,9 +58,9 @@ TEST(FPSCounterQel, DrawsABlackLabelAndRestoresTheGuiColour) {
   const Gui::Command& c = Gui::Pending().back();
   EXPECT_EQ(c.text, "FPS = Calculating");
   EXPECT_FLOAT_EQ(c.sizePx, 30.f);
-  EXPECT_FLOAT_EQ(c.rgba.r, 0.f);
-  EXPECT_FLOAT_EQ(c.rgba.g, 0.f);
-  EXPECT_FLOAT_EQ(c.rgba.b, 0.f);
+  EXPECT_FLOAT_EQ(c.rgba.x, 0.f);
+  EXPECT_FLOAT_EQ(c.rgba.y, 0.f);
+  EXPECT_FLOAT_EQ(c.rgba.z, 0.f);
   Gui::Reset();
   Gui::color = Color::White();
 }

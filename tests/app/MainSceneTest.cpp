@@ -130,13 +130,14 @@ TEST_F(MainSceneTest, BrokenCarNameGivesAUserFacingErrorAndTheAppRuns) {
   ASSERT_NE(app, nullptr);
   app->DisablePlaceable();
   app->SetCurrentCar(std::string("cars/testcar/missing.template.json"));
-  h.Step(10);
+  ASSERT_TRUE(h.StepUntil([&] { return !h.log().Lines(LogLevel::Error).empty(); }, 1000000));
+  h.Step(1);
   EXPECT_FALSE(app->CarLoaded());
   EXPECT_TRUE(app->loadingPanel->activeSelf());
   EXPECT_EQ(app->loadingText->text, "CAR NOT AVAILABLE");
   app->SetCurrentCar(std::string("cars/testcar/testcar.template.json"));
-  h.Step(10);
-  EXPECT_TRUE(app->CarLoaded());
+  ASSERT_TRUE(h.StepUntil([&] { return app->CarLoaded(); }, 1000000));
+  EXPECT_FALSE(app->currentCarGameobject->activeSelf()) << "waits for the next placement";
 }
 
 }  // namespace

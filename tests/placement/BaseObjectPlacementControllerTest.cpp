@@ -2,6 +2,7 @@
 
 #include "../app/AppFixture.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
 namespace showroom {
@@ -49,6 +50,9 @@ TEST(BaseObjectPlacement, NothingHappensBeforeTheCarIsLoaded) {
 
 TEST(BaseObjectPlacement, HeldPressDragsWithSmoothingAndVibratesOncePerPress) {
   AppFixture f;
+  // Registered like any controller class, so "PlaceObject" runs its override by name.
+  if (!TypeRegistry::Get().Find<ScriptedPlacement>())
+    TypeRegistry::Get().Register<ScriptedPlacement>("ScriptedPlacement").Base<BaseObjectPlacementController>();
   // Swap the plain controller for one whose drags give points.
   SceneObject* placerObj = f.placer->gameObject();
   f.h.scene().DestroyImmediate(f.placer);
