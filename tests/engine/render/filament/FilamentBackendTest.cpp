@@ -313,5 +313,68 @@ TEST_F(FilamentBackendTest, DemoSceneFileShowsTheCarOnItsFloor) {
     EXPECT_GT(floor, W * H / 16 / 2);
 }
 
+TEST_F(FilamentBackendTest, TexturesThatChangeOrGoAreFollowed) {
+    auto map = Solid(0, 255, 0);
+    auto screen = std::make_shared<Material>(Shader::Find("Showroom/Unlit"), "Radio_Screen");
+    screen->SetTexture("_MainTex", map.get());
+    AddQuad("Screen", {0, 0, 3}, {screen.get()});
+    Rgb green = Centre(Read());
+    EXPECT_GT(green.g, 200);
+    EXPECT_LT(green.r, 40);
+    // New pixels in the same texture asset.
+    std::vector<uint8_t> red;
+    for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    ASSERT_TRUE(map->SetPixels(2, 2, red));
+    Rgb nowRed = Centre(Read());
+    EXPECT_GT(nowRed.r, 200);
+    EXPECT_LT(nowRed.g, 40);
+    // The texture released: the material samples white instead of a dead texture.
+    map.reset();
+    Rgb white = Centre(Read());
+    EXPECT_GT(white.r, 200);
+    EXPECT_GT(white.g, 200);
+    EXPECT_EQ(backend_->stats().textures, 0u);
+}
+
+TEST_F(FilamentBackendTest, LightsComeAndGoWithTheirComponents) {
+    Light* sun = scene().FindObjectOfType<Light>();
+    sun->SetEnabled(false);
+    auto paint = std::make_shared<Material>(Shader::Find("Showroom/Lit"), "Paint");
+    AddQuad("Wall", {0, 0, 3}, {paint.get()});
+    Rgb dark = Centre(Read());
+    EXPECT_LT(dark.Sum(), 30);
+    SceneObject* lamp = scene().CreateObject("Lamp");
+    lamp->transform()->SetPosition({0, 0, 2});
+    Light* point = lamp->AddComponent<Light>();
+    point->type = LightType::Point;
+    point->range = 5.0f;
+    point->intensity = 1.0f;
+    Rgb lit = Centre(Read());
+    EXPECT_GT(lit.Sum(), dark.Sum() + 60);
+    scene().DestroyImmediate(lamp);
+    EXPECT_LT(Centre(Read()).Sum(), 30);
+    sun->SetEnabled(true);
+    EXPECT_GT(Centre(Read()).Sum(), 60);
+}
+
+TEST_F(FilamentBackendTest, OverlayQuadsDrawOverTheScene) {
+    auto paint = std::make_shared<Material>(Shader::Find("Showroom/Unlit"), "White");
+    AddQuad("Quad", {0, 0, 3}, {paint.get()});
+    auto blue = Solid(0, 0, 255);
+    // Bottom-left origin, y up: this quad covers the lower left quarter of the image.
+    UiQuad q;
+    q.rect = {0, 0, W / 2, H / 2};
+    q.texture = blue.get();
+    backend_->SetOverlay({q});
+    std::vector<uint8_t> px = Read();
+    Rgb under = Pixel(px, W / 4, H * 3 / 4);
+    EXPECT_GT(under.b, 200);
+    EXPECT_LT(under.r, 40);
+    Rgb above = Pixel(px, W / 4, H / 4);  // upper left: the scene, no overlay
+    EXPECT_LT(above.b, 40);
+    backend_->SetOverlay({});
+    EXPECT_LT(Pixel(Read(), W / 4, H * 3 / 4).b, 40);
+}
+
 }  // namespace
 }  // namespace showroom
