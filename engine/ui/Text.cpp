@@ -50,7 +50,7 @@ std::vector<Text::Line> Text::LayoutLines(float maxWidth) const {
         for (size_t k = g.size(); k-- > 0;)
           if (g[k].codepoint == ' ') { space = k; break; }
         if (space < g.size()) {
-          float shift = space + 1 < g.size() ? g[space + 1].x : 0.f;
+          float shift = space + 1 < g.size() ? g[space + 1].x : line->width;
           for (size_t k = space + 1; k < g.size(); ++k) {
             next.glyphs.push_back(g[k]);
             next.glyphs.back().x -= shift;
