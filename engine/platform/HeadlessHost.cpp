@@ -15,11 +15,12 @@ constexpr float MAX_REAL_DT = 1.0f / 3.0f;
 }  // namespace
 
 std::unique_ptr<HeadlessHost> HeadlessHost::Create(const std::string& backend, int width, int height,
-                                                   std::string& error) {
+                                                   std::string& error, const std::string& fontPath) {
   DeviceOptions options;
   options.headless = true;
   options.width = uint32_t(width);
   options.height = uint32_t(height);
+  options.fontPath = fontPath;
   auto made = CreateRenderBackend(backend, options, error);
   if (!made) return nullptr;
   return std::make_unique<HeadlessHost>(std::move(made), width, height);

@@ -13,7 +13,9 @@ namespace showroom {
 class HeadlessHost {
  public:
   // Null with `error` when the backend cannot be made (for Filament: no X display, no GL).
-  static std::unique_ptr<HeadlessHost> Create(const std::string& backend, int width, int height, std::string& error);
+  // `fontPath`: TTF for the GUI pass (empty: the built-in font).
+  static std::unique_ptr<HeadlessHost> Create(const std::string& backend, int width, int height, std::string& error,
+                                              const std::string& fontPath = "");
   // Takes an already made backend; null runs logic only.
   HeadlessHost(std::unique_ptr<RenderBackend> backend, int width, int height);
   ~HeadlessHost();

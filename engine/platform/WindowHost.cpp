@@ -23,7 +23,8 @@ double Seconds() {
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::Create(const std::string& backend, int width, int height,
-                                               const std::string& title, std::string& error) {
+                                               const std::string& title, std::string& error,
+                                               const std::string& fontPath) {
   // SDL would fall back to other video drivers or fail vaguely; say what is missing instead.
   if (!CheckXDisplay(error)) return nullptr;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -41,6 +42,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const std::string& backend, int w
   options.headless = false;
   options.width = uint32_t(width);
   options.height = uint32_t(height);
+  options.fontPath = fontPath;
   if (backend != "null") {
     options.nativeWindow = X11WindowOf(window, error);
     if (!options.nativeWindow) {

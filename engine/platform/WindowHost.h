@@ -19,7 +19,8 @@ class WindowHost {
   // Null with `error` when there is no display, the window cannot be opened or the backend
   // cannot draw into it.
   static std::unique_ptr<WindowHost> Create(const std::string& backend, int width, int height,
-                                            const std::string& title, std::string& error);
+                                            const std::string& title, std::string& error,
+                                            const std::string& fontPath = "");
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
 

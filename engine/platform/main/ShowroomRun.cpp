@@ -41,6 +41,9 @@
 #if SHOWROOM_HAVE_UI_TYPES
 #include "engine/ui/RegisterUiTypes.h"
 #endif
+#if SHOWROOM_HAVE_UI_RUNTIME
+#include "engine/ui/UiRuntime.h"
+#endif
 #if SHOWROOM_HAVE_SYSTEM_TYPES
 #include "app/RegisterSystemTypes.h"
 #endif
@@ -58,6 +61,8 @@ namespace fs = std::filesystem;
 constexpr int HEADLESS_DEFAULT_FRAMES = 60;
 // Extra room around a model framed by --model.
 constexpr float MODEL_FRAME_MARGIN = 1.15f;
+// The GUI pass font, under the asset root.
+constexpr const char* GUI_FONT = "fonts/DejaVuSans.ttf";
 
 // A failure that ends the run with an exit code and one message.
 struct RunError {
@@ -244,11 +249,16 @@ int Run(const ShowroomOptions& o, std::ostream& err) {
   std::unique_ptr<HeadlessHost> headless;
   std::unique_ptr<WindowHost> window;
   std::string error;
-  if (o.headless) headless = HeadlessHost::Create(o.backend, o.width, o.height, error);
-  else window = WindowHost::Create(o.backend, o.width, o.height, "Showroom", error);
+  std::string font = fs::is_regular_file(root / GUI_FONT) ? (root / GUI_FONT).string() : "";
+  if (o.headless) headless = HeadlessHost::Create(o.backend, o.width, o.height, error, font);
+  else window = WindowHost::Create(o.backend, o.width, o.height, "Showroom", error, font);
   if (!headless && !window) throw RunError{ShowroomExit::FAILURE, error};
   FrameHost& host = headless ? headless->host() : window->host();
   if (script) host.AddInputSource(&*script);
+#if SHOWROOM_HAVE_UI_RUNTIME
+  // UI events, layout, overlay and GUI labels for as long as the host runs.
+  UiRuntime ui(host.loop(), host.backend());
+#endif
 
 #if SHOWROOM_HAVE_FILAMENT_BACKEND
   if (auto* filament = dynamic_cast<FilamentBackend*>(host.backend())) {
