@@ -51,6 +51,12 @@ void AppController::SetPreferenceStore(PreferenceStore* store) { g_preferences =
 PreferenceStore& AppController::Preferences() {
   if (g_preferences) return *g_preferences;
   static PreferenceStore userStore;
+  static bool loaded = [] {
+    userStore.SetReporter([](const std::string& m) { Log::Warning(m); });
+    userStore.Load();
+    return true;
+  }();
+  (void)loaded;
   return userStore;
 }
 

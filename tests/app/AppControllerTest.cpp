@@ -7,6 +7,7 @@
 #include "engine/io/AssetStore.h"
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 namespace showroom {
@@ -136,6 +137,30 @@ TEST(AppControllerLoading, MissingCarIsAnErrorTheUserSees) {
   EXPECT_FALSE(f.app->currentCarGameobject);
   EXPECT_FALSE(f.h.log().Lines(LogLevel::Error).empty());
   EXPECT_EQ(f.loadingText->text, "CAR NOT AVAILABLE");
+}
+
+TEST(AppControllerLoading, BrokenTemplateIsAnErrorTheUserSeesAndTheAppRuns) {
+  AppFixture f;
+  f.StartApp();
+  auto dir = std::filesystem::temp_directory_path() / ("showroom-broken-car-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "cars");
+  std::ofstream(dir / "cars/broken.template.json") << "{ \"objects\": [ { \"id\": 1, \"components\": [ { \"type\": \"NoSuchType\" } ] } ] }";
+  AssetStore::Get().SetRoot(dir);
+  f.app->DisablePlaceable();
+  f.app->SetCurrentCar(std::string("cars/broken.template.json"));
+  ASSERT_TRUE(f.h.StepUntil([&] { return !f.h.log().Lines(LogLevel::Error).empty(); }, 1000000));
+  f.h.Step(2);
+  AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_EQ(f.loadingText->text, "CAR NOT AVAILABLE");
+  bool named = false;
+  for (auto& line : f.h.log().Lines(LogLevel::Error)) named |= line.find("broken.template.json") != std::string::npos;
+  EXPECT_TRUE(named) << "the error names the file";
+  // Still running: the next car loads.
+  f.app->SwitchToSimpleMode();
+  f.h.Step(2);
+  EXPECT_TRUE(f.app->CarLoaded());
 }
 
 TEST(AppControllerLoading, PathOutsideTheAssetRootIsRefused) {
