@@ -42,7 +42,7 @@ MaterialValue& Material::ValueFor(std::string_view property) {
 }
 
 glm::vec4 Material::Numeric(std::string_view property) const {
-    if (const MaterialValue* v = FindValue(property); v && !v->isTexture) return v->value;
+    if (const MaterialValue* v = FindValue(property); v && !v->isTexture && !v->texture.WasSet()) return v->value;
     if (const ShaderProperty* p = shader().FindProperty(property)) return p->defaultValue;
     return glm::vec4(0.0f);
 }
@@ -55,7 +55,8 @@ void Material::SetTexture(std::string_view property, Ref<Texture> texture) {
 
 Ref<Texture> Material::GetTexture(std::string_view property) const {
     const MaterialValue* v = FindValue(property);
-    return v && v->isTexture ? v->texture : Ref<Texture>();
+    // Data files may give a texture without the flag.
+    return v && (v->isTexture || v->texture.WasSet()) ? v->texture : Ref<Texture>();
 }
 
 void Material::SetFloat(std::string_view property, float value) {
