@@ -207,7 +207,7 @@ int Run(const ShowroomOptions& o, std::ostream& err) {
 
   const fs::path root = DataRoot(o);
   if (!fs::is_directory(root))
-    throw RunError{ShowroomExit::DATA_ERROR, "data directory '" + root.string() + "' not found (give one with --data)"};
+    throw RunError{ShowroomExit::DATA_ERROR, "data directory '" + root.string() + "' not found or not a directory (give one with --data)"};
   AssetStore::Get().SetRoot(root);
   SceneManager::Reset();
 
@@ -275,8 +275,10 @@ int Run(const ShowroomOptions& o, std::ostream& err) {
     host.loop().SetScene(LoadBuildScene(o, root, host.scene()));
 
   int frames = o.frames;
-  if (frames < 0 && o.headless)
+  if (frames < 0 && o.headless) {
     frames = std::max(HEADLESS_DEFAULT_FRAMES, script ? script->LastFrame() + 2 : 0);
+    for (const auto& shot : o.screenshotsAt) frames = std::max(frames, shot.frame + 1);
+  }
   for (const auto& shot : o.screenshotsAt) host.ScreenshotAt(shot.frame, shot.path);
   if (!o.screenshot.empty() && frames > 0) host.ScreenshotAt(frames - 1, o.screenshot);
 
@@ -286,6 +288,13 @@ int Run(const ShowroomOptions& o, std::ostream& err) {
   if (!o.screenshot.empty() && (frames < 0 || ticked < frames)) host.ScreenshotNow(o.screenshot);
   Log::Info("Showroom ran " + std::to_string(ticked) + " frames");
 
+  for (const auto& shot : o.screenshotsAt) {
+    if (shot.frame >= ticked) {
+      err << "showroom: " << shot.path << " not written: the run ended after " << ticked << " frames, before frame "
+          << shot.frame << '\n';
+      return ShowroomExit::FAILURE;
+    }
+  }
   if (!host.errors().empty()) {
     err << "showroom: " << host.errors().size() << " screenshot(s) not written: " << host.errors().front() << '\n';
     return ShowroomExit::FAILURE;

@@ -169,6 +169,16 @@ TEST_F(ShowroomPixelsTest, HeadlessWritesScreenshotsAtFramesAndOfTheLastFrame) {
   }
 }
 
+TEST_F(ShowroomPixelsTest, HeadlessRunLastsUntilItsLatestScreenshot) {
+  fs::path dir = TempDir("late");
+  // Past the default 60 frames of a headless run without --frames.
+  auto r = RunArgs({"--headless", "--data", DATA, "--size", "32x18", "--fixed-dt", "0.02", "--screenshot-at",
+                    "70:" + (dir / "late.png").string(), "--log", (dir / "run.log").string()});
+  ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "late.png"));
+  EXPECT_NE(ReadFile(dir / "run.log").find("Showroom ran 71 frames"), std::string::npos);
+}
+
 TEST_F(ShowroomPixelsTest, ModelIsFramedByTheCamera) {
   fs::path dir = TempDir("model");
   auto r = RunArgs({"--headless", "--data", SHOWROOM_DATA_DIR, "--model", std::string(SHOWROOM_DATA_DIR) + "/cars/testcar/testcar.glb",
