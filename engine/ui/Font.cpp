@@ -39,20 +39,17 @@ struct Font::Atlas {
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::FromBytes(std::string bytes, std::string& error) {
-  auto f = std::make_shared<Font>();
-  f->impl_->bytes = std::move(bytes);
-  auto& b = f->impl_->bytes;
+bool Font::Validate(const std::string& b, std::string& error) {
   const auto* data = reinterpret_cast<const unsigned char*>(b.data());
   // stb_truetype trusts its input; check the table directory fits before handing it over.
   if (b.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) != 0) {
     error = "not a TrueType font";
-    return nullptr;
+    return false;
   }
   int tables = (data[4] << 8) | data[5];
   if (b.size() < size_t(12 + 16 * tables)) {
     error = "truncated TrueType table directory";
-    return nullptr;
+    return false;
   }
   for (int t = 0; t < tables; ++t) {
     const unsigned char* rec = data + 12 + 16 * t;
@@ -60,13 +57,23 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, std::string& error) {
     uint64_t len = (uint64_t(rec[12]) << 24) | (rec[13] << 16) | (rec[14] << 8) | rec[15];
     if (off + len > b.size()) {
       error = "TrueType table outside the file";
-      return nullptr;
+      return false;
     }
   }
-  if (!stbtt_InitFont(&f->impl_->info, data, 0)) {
+  stbtt_fontinfo info{};
+  if (!stbtt_InitFont(&info, data, 0)) {
     error = "TrueType font without the tables needed to draw it";
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::string bytes, std::string& error) {
+  if (!Validate(bytes, error)) return nullptr;
+  auto f = std::make_shared<Font>();
+  f->impl_->bytes = std::move(bytes);
+  const auto* data = reinterpret_cast<const unsigned char*>(f->impl_->bytes.data());
+  stbtt_InitFont(&f->impl_->info, data, 0);
   stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
   return f;
 }

@@ -23,6 +23,8 @@ class Font : public Asset {
 
   // Null with `error` set when the bytes are not a usable TrueType font.
   static std::shared_ptr<Font> FromBytes(std::string bytes, std::string& error);
+  // The same checks without making a font (safe on any thread).
+  static bool Validate(const std::string& bytes, std::string& error);
   static std::shared_ptr<Font> LoadFile(const std::string& file, std::string& error);
   // DejaVu Sans from the data directory, loaded once; null (with an error logged) if missing.
   static Font* Default();

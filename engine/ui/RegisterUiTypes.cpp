@@ -2,6 +2,7 @@
 
 #include "engine/core/RegisterCoreTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/AssetStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLoaders.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace showroom {
@@ -196,6 +198,8 @@ void RegisterUiTypes() {
       .Interface<IDragHandler>()
       .Interface<IEndDragHandler>()
       .Interface<IScrollHandler>();
+  RegisterUiLoaders(AssetStore::Get());
+
   reg.Register<EventSystem>("EventSystem").Base<Component>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 

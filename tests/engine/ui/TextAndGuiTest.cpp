@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include <filesystem>
+#include <fstream>
+
+#include "engine/io/AssetStore.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLoaders.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace showroom::testing {
@@ -143,6 +148,30 @@ TEST_F(TextAndGuiTest, LabelsFromOnGuiReachTheBackendsGuiPass) {
   ASSERT_EQ(backend.overlayQuads().size(), 1u);
   EXPECT_EQ(backend.overlayQuads()[0].rect, glm::vec4(495, 495, 10, 10));
   runtime_.reset();
+}
+
+}  // namespace
+}  // namespace showroom::testing
+
+namespace showroom::testing {
+namespace {
+
+TEST(UiLoadersTest, AssetStoreLoadsFontsAndRefusesBrokenOnes) {
+  RegisterUiTypes();
+  AssetStore store(SHOWROOM_DATA_DIR);
+  RegisterUiLoaders(store);
+  std::string error;
+  auto font = store.Load<Font>("fonts/DejaVuSans.ttf", error);
+  ASSERT_NE(font, nullptr) << error;
+  EXPECT_GT(font->Advance('W', 20), 5.f);
+  auto dir = std::filesystem::temp_directory_path() / "showroom-ui-font-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "broken.ttf") << "this is not a font";
+  AssetStore other(dir);
+  RegisterUiLoaders(other);
+  EXPECT_EQ(other.Load<Font>("broken.ttf", error), nullptr);
+  EXPECT_NE(error.find("broken.ttf"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
