@@ -52,4 +52,5 @@ if [ "$has_shot" -eq 0 ]; then
 fi
 echo "run: no usable X display (DISPLAY='${DISPLAY:-}'): rendering headless under xvfb-run;" \
      "screenshots go to $root/out/ (default $root/out/showroom.png)" >&2
-exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/showroom" --headless "${args[@]}"
+# A random first display number: two runs starting together rarely pick the same one.
+exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24" "$build/showroom" --headless "${args[@]}"

@@ -89,11 +89,11 @@ TEST(ShowroomRunTest, NullBackendRunsTheFirstSceneForTheGivenFrames) {
 
 TEST(ShowroomRunTest, InputScriptRunsToItsEnd) {
   fs::path dir = TempDir("input");
-  // No --frames: a headless run lasts until the script is over (at least 60 frames).
+  // No --frames: a headless run lasts until the script is over (its last event, the key release, is frame 81).
   auto r = RunArgs({"--backend=null", "--headless", "--data", DATA, "--input", DATA + "/orbit.input", "--fixed-dt", "0.02",
                 "--log", (dir / "run.log").string()});
   EXPECT_EQ(r.code, ShowroomExit::OK) << r.err;
-  EXPECT_NE(ReadFile(dir / "run.log").find("Showroom ran 60 frames"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "run.log").find("Showroom ran 83 frames"), std::string::npos);
 }
 
 TEST(ShowroomRunTest, DataErrorsExitWith3AndNameTheProblem) {
