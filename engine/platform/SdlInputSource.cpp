@@ -66,6 +66,15 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      // The button release goes to whichever window has focus now: end the mouse's fingers
+      // here, or finger 0 would stay down for good.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseFingerDown_) {
+        mouseFingerDown_ = false;
+        out.push_back(InputEvent::PointerCancel(MOUSE_FINGER));
+        if (mirrorDown_) out.push_back(InputEvent::PointerCancel(MIRROR_FINGER));
+        mirrorDown_ = false;
+        out.push_back(InputEvent::MouseButtonUp(0, mouse_));
+      }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         if (e.window.data1 > 0 && e.window.data2 > 0 && (e.window.data1 != width_ || e.window.data2 != height_)) {
           SetWindowSize(e.window.data1, e.window.data2);

@@ -113,6 +113,20 @@ TEST(SdlInputSourceTest, MirroredFingersPinchThroughInput) {
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Moved);
 }
 
+TEST(SdlInputSourceTest, LosingFocusMidDragCancelsTheMouseFingers) {
+  SdlInputSource s(W, H);
+  Translate(s, Key(true, SDLK_LCTRL));
+  Translate(s, Button(true, 60, 45));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_EQ(Translate(s, focus), (std::vector<InputEvent>{InputEvent::PointerCancel(0), InputEvent::PointerCancel(1),
+                                                          InputEvent::MouseButtonUp(0, {60, 45})}));
+  // The release that follows elsewhere changes nothing; motion is plain mouse motion again.
+  EXPECT_EQ(Translate(s, Button(false, 60, 45)), (std::vector<InputEvent>{InputEvent::MouseButtonUp(0, {60, 45})}));
+  EXPECT_EQ(Translate(s, Motion(10, 45)), (std::vector<InputEvent>{InputEvent::MouseMove({10, 45})}));
+}
+
 TEST(SdlInputSourceTest, WheelKeysAndRepeats) {
   SdlInputSource s(W, H);
   SDL_Event wheel{};
