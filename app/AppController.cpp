@@ -171,7 +171,7 @@ void AppController::SetCameraTarget() {
   if (!arObjectPlace || typeid(*arObjectPlace.Get()) != typeid(BaseObjectPlacementController)) return;
   Camera* cam = Camera::main();
   if (!cam || !currentCarGameobject || currentCarGameobject->transform()->childCount() == 0) return;
-  const TypeDesc* ctrlType = TypeRegistry::Get().Find("CameraCtrl");
+  const TypeDesc* ctrlType = TypeRegistry::Get().Find(orbitCameraType);
   if (!ctrlType) return;
   for (auto& c : cam->gameObject()->components()) {
     const TypeDesc* t = TypeRegistry::Get().TypeOf(*c);

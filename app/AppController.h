@@ -21,6 +21,9 @@ class PreferenceStore;
 class AppController : public Component, public ICarInfoProvider {
  public:
   static constexpr const char* REGION_KEY = "REGION";
+  // Registered name of the orbit camera component whose "target" the car's first child
+  // becomes in simple mode; nothing happens while no such class is registered.
+  static inline std::string orbitCameraType = "CameraCtrl";
   static inline Ref<AppController> instance;
 
   Ref<ARSession> m_Session;

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/io/AssetStore.h"
 
 #include <condition_variable>
@@ -282,6 +283,37 @@ TEST(AppControllerForwarding, WithoutACarNothingIsActive) {
   EXPECT_EQ(f.app->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
   f.app->ActivatePreset(f.red.get());
   EXPECT_EQ(f.app->CurrentCar(), nullptr);
+}
+
+}  // namespace
+}  // namespace showroom
+
+namespace showroom {
+namespace {
+
+// Stands in for the orbit camera: a registered component with a "target" transform.
+class FakeOrbitCamera : public Component {
+ public:
+  Ref<Transform> target;
+};
+
+TEST(AppControllerCamera, SimpleModeAimsTheOrbitCameraAtTheCarsFirstChild) {
+  if (!TypeRegistry::Get().Find<FakeOrbitCamera>())
+    TypeRegistry::Get().Register<FakeOrbitCamera>("AppControllerTest.FakeOrbitCamera").Base<Component>().Field("target", &FakeOrbitCamera::target);
+  const std::string saved = AppController::orbitCameraType;
+  AppController::orbitCameraType = "AppControllerTest.FakeOrbitCamera";
+  for (const char* provider : {"unsupported", "simulated"}) {
+    SCOPED_TRACE(provider);
+    test::AppFixture f(provider);
+    auto* orbit = f.simpleStuff->transform()->Find("Main Camera")->gameObject()->AddComponent<FakeOrbitCamera>();
+    f.StartApp();
+    ASSERT_TRUE(f.app->currentCarGameobject);
+    if (std::string(provider) == "unsupported")
+      EXPECT_EQ(orbit->target.Get(), f.app->currentCarGameobject->transform()->GetChild(0));
+    else
+      EXPECT_FALSE(orbit->target) << "AR mode never sets the camera target";
+  }
+  AppController::orbitCameraType = saved;
 }
 
 }  // namespace
