@@ -129,6 +129,31 @@ TEST_F(CarObjectTest, WheelItemsSwitchByPartId) {
   for (auto* s : sets) EXPECT_FALSE(s->activeSelf());
 }
 
+TEST_F(CarObjectTest, ObjectsSharedBetweenItemsFollowTheChosenOne) {
+  // shared12 belongs to items one and two, shared23 to items two and three.
+  auto* shared12 = h.scene().CreateObject("shared12", root->transform());
+  auto* shared23 = h.scene().CreateObject("shared23", root->transform());
+  auto* onlyOne = h.scene().CreateObject("onlyOne", root->transform());
+  ConfigurationCategory wheels;
+  wheels.groupId = PresetGroups::WHEELS;
+  wheels.switchableItems = {ConfigurationCategoryItem{"one", {onlyOne, shared12}},
+                            ConfigurationCategoryItem{"two", {shared12, shared23}},
+                            ConfigurationCategoryItem{"three", {shared23}}};
+  car->configurationGroups.push_back(wheels);
+  auto* one = NewPreset<WheelPreset>("one", PresetGroups::WHEELS);
+  auto* two = NewPreset<WheelPreset>("two", PresetGroups::WHEELS);
+  car->configurationPresets = {one, two};
+  root->SetActive(true);
+  car->ActivatePreset(two);
+  EXPECT_FALSE(onlyOne->activeSelf());
+  EXPECT_TRUE(shared12->activeSelf()) << "switched off by item one, on again by item two";
+  EXPECT_TRUE(shared23->activeSelf()) << "stays on although item three is not chosen";
+  car->ActivatePreset(one);
+  EXPECT_TRUE(onlyOne->activeSelf());
+  EXPECT_TRUE(shared12->activeSelf());
+  EXPECT_FALSE(shared23->activeSelf());
+}
+
 TEST_F(CarObjectTest, PresetWithoutMaterialsForAMaterialCategoryIsADataError) {
   auto* wrongKind = NewPreset<WheelPreset>("wrong", PresetGroups::CAR_EXTERIOR_COLOR);
   car->configurationPresets = {red, wrongKind, panelPreset};

@@ -92,6 +92,21 @@ TEST(BaseObjectPlacement, HeldPressDragsWithSmoothingAndVibratesOncePerPress) {
   EXPECT_EQ(f.h.input().vibrationCount(), 2) << "a new press vibrates again";
 }
 
+TEST(BaseObjectPlacement, EnvironmentFollowsTheControllersEnabledState) {
+  AppFixture f;
+  auto* env = f.h.scene().CreateObject("Env");
+  env->SetActive(false);
+  f.placer->enviroment = env;
+  f.simpleStuff->SetActive(false);  // as in the main scene: the branch starts off
+  f.StartApp(3);
+  EXPECT_TRUE(env->activeSelf()) << "activated with the simple-mode branch";
+  EXPECT_NEAR(env->transform()->position().y, -0.184f, 1e-5f) << "moved with the car at placement";
+  f.placer->SetEnabled(false);
+  EXPECT_FALSE(env->activeSelf());
+  f.placer->SetEnabled(true);
+  EXPECT_TRUE(env->activeSelf());
+}
+
 TEST(BaseObjectPlacement, ReactivatingThePanelPlacesAgain) {
   AppFixture f;
   f.StartApp(3);
