@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "engine/render/AnimationCurve.h"
 
 namespace showroom {
@@ -13,6 +14,9 @@ class AnimationClip : public Asset {
 public:
     float length = 0.0f;  // seconds, the last key of any curve
     std::vector<AnimationCurve> curves;
+    // The asset this one belongs to (the model it was imported with), kept alive through it:
+    // whatever reaches this asset reaches its owner.
+    Ref<Asset> owner;
     std::string KindName() const override { return "AnimationClip"; }
 };
 

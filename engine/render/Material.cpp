@@ -10,7 +10,7 @@ Material::Material(const Shader* shader, std::string materialName) {
 }
 
 Material::Material(const Material& other)
-    : Asset(other), shaderName(other.shaderName), values(other.values), shader_(other.shader_) {}
+    : Asset(other), shaderName(other.shaderName), values(other.values), owner(other.owner), shader_(other.shader_) {}
 
 const Shader& Material::shader() const {
     // The name is the source of truth (loaders write it); the pointer only caches the lookup.

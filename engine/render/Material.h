@@ -29,6 +29,9 @@ public:
     // Serialised form: the shader's name and the values set.
     std::string shaderName;
     std::vector<MaterialValue> values;
+    // The asset this one belongs to (the model it was imported with), kept alive through it:
+    // whatever reaches this asset reaches its owner.
+    Ref<Asset> owner;
 
     const Shader& shader() const;
     void SetShader(const Shader* shader);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/SubMesh.h"
 
@@ -23,6 +24,9 @@ public:
     std::vector<glm::vec2> uv1;       // baked-light UVs
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;   // one over all indices when empty
+    // The asset this one belongs to (the model it was imported with), kept alive through it:
+    // whatever reaches this asset reaches its owner.
+    Ref<Asset> owner;
 
     size_t SubMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
     const Bounds& bounds() const { return bounds_; }

@@ -225,6 +225,11 @@ struct Builder {
                 Scene::AppendDetachedChild(*model->root, BuildNode(r, "", 0));
         BuildVariants();
         BuildClips();
+        // Anything holding a mesh, material, texture or clip of the model keeps the model.
+        for (auto& m : model->meshes) m->owner = model.get();
+        for (auto& m : model->materials) m->owner = model.get();
+        for (auto& t : model->textures) t->owner = model.get();
+        for (auto& c : model->clips) c->owner = model.get();
     }
 };
 

@@ -24,7 +24,7 @@ void RegisterRenderTypes() {
     if (reg.Find<MeshRenderer>()) return;
 
     if (!reg.Find<Asset>()) reg.Register<Asset>("Asset");
-    reg.Register<Texture>("Texture").Base<Asset>().Field("width", &Texture::width).Field("height", &Texture::height).Field("srgb", &Texture::srgb);
+    reg.Register<Texture>("Texture").Base<Asset>().Field("owner", &Texture::owner).Field("width", &Texture::width).Field("height", &Texture::height).Field("srgb", &Texture::srgb);
     reg.Register<Sprite>("Sprite")
         .Base<Asset>()
         .Field("texture", &Sprite::texture)
@@ -36,8 +36,12 @@ void RegisterRenderTypes() {
         .Field("value", &MaterialValue::value)
         .Field("texture", &MaterialValue::texture)
         .Field("isTexture", &MaterialValue::isTexture);
-    reg.Register<Material>("Material").Base<Asset>().Field("shader", &Material::shaderName).Field("values", &Material::values);
-    reg.Register<Mesh>("Mesh").Base<Asset>();
+    reg.Register<Material>("Material")
+        .Base<Asset>()
+        .Field("shader", &Material::shaderName)
+        .Field("values", &Material::values)
+        .Field("owner", &Material::owner);
+    reg.Register<Mesh>("Mesh").Base<Asset>().Field("owner", &Mesh::owner);
     reg.Register<AnimationCurve>("AnimationCurve")
         .Field("path", &AnimationCurve::path)
         .Field("property", &AnimationCurve::property)
@@ -45,7 +49,7 @@ void RegisterRenderTypes() {
         .Field("components", &AnimationCurve::components)
         .Field("times", &AnimationCurve::times)
         .Field("values", &AnimationCurve::values);
-    reg.Register<AnimationClip>("AnimationClip").Base<Asset>().Field("length", &AnimationClip::length).Field("curves", &AnimationClip::curves);
+    reg.Register<AnimationClip>("AnimationClip").Base<Asset>().Field("length", &AnimationClip::length).Field("curves", &AnimationClip::curves).Field("owner", &AnimationClip::owner);
     reg.Register<ModelAsset>("Model").Base<Asset>();
 
     reg.Register<MeshRenderer>("MeshRenderer")

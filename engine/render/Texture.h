@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 
 namespace showroom {
 
@@ -20,6 +21,9 @@ public:
     std::vector<uint8_t> pixels;
     // Colour maps are sRGB; data maps (normals, masks, light factors) are linear.
     bool srgb = true;
+    // The asset this one belongs to (the model it was imported with), kept alive through it:
+    // whatever reaches this asset reaches its owner.
+    Ref<Asset> owner;
 
     // Replaces the pixels; false (nothing changed) when the size does not match the data.
     bool SetPixels(int w, int h, std::vector<uint8_t> rgba);

@@ -57,5 +57,23 @@ TEST_F(RenderLoaders, AsyncModelLoadFinishesOnTheMainThread) {
     EXPECT_EQ(car->GetComponentsInChildren<MeshRenderer>().size(), model->Root()->GetComponentsInChildren<MeshRenderer>(true).size());
 }
 
+TEST_F(RenderLoaders, ModelStaysLoadedWhileTheSceneDrawsItsParts) {
+    std::string error;
+    auto model = store.Load<ModelAsset>("cars/testcar/testcar.glb", error);
+    ASSERT_TRUE(model) << error;
+    SceneObject* car = scene().Instantiate(*model->Root());
+    // Per-instance copies point at the model too.
+    auto* body = car->transform()->Find("TestCar/Body")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_EQ(body->materials()[0]->owner.Get(), model.get());
+    model.reset();
+    // Only the scene's renderers reach the model now, through their meshes and materials.
+    store.UnloadUnusedAssets();
+    ASSERT_TRUE(store.Find("cars/testcar/testcar.glb"));
+    EXPECT_TRUE(body->mesh);
+    scene().DestroyImmediate(car);
+    store.UnloadUnusedAssets();
+    EXPECT_FALSE(store.Find("cars/testcar/testcar.glb"));
+}
+
 }  // namespace
 }  // namespace showroom
