@@ -29,8 +29,10 @@ glm::vec2 RectTransform::AnchorReferencePoint() const {
 
 void RectTransform::SyncPose(bool recursive) {
   if (!gameObject()) return;
-  glm::vec2 xy = AnchorReferencePoint() + anchoredPosition_;
   glm::vec3 lp = localPosition();
+  // Without a parent rectangle the transform places the rectangle: keep what it was given.
+  if (!written_ && !parentRect()) anchoredPosition_ = glm::vec2(lp);
+  glm::vec2 xy = AnchorReferencePoint() + anchoredPosition_;
   if (!written_ || xy != glm::vec2(lp)) {
     writtenLocal_ = xy;
     written_ = true;
@@ -51,7 +53,11 @@ void RectTransform::Changed(bool sizeChanged) {
 }
 
 void RectTransform::OnTransformChanged() {
-  if (syncing_ || !written_) return;
+  if (syncing_) return;
+  if (!written_) {
+    if (!parentRect()) anchoredPosition_ = glm::vec2(localPosition());
+    return;
+  }
   // Someone moved the transform itself (or re-parented it): the anchored position follows.
   glm::vec2 lp = glm::vec2(localPosition());
   if (lp != writtenLocal_) {

@@ -81,6 +81,15 @@ TEST_F(RectTransformTest, AddingReplacesThePlainTransformKeepingItsPose) {
   EXPECT_EQ(rt->localPosition(), glm::vec3(5, 6, 7));
 }
 
+TEST_F(RectTransformTest, ANewCanvasCoversTheScreenInItsFirstFrame) {
+  SceneObject* o = scene().CreateObject("Second");
+  auto* c = o->AddComponent<Canvas>();
+  auto* child = MakeRect("child", c->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 100});
+  h.Step();
+  EXPECT_EQ(glm::vec2(c->rectTransform()->position()), glm::vec2(1280, 720));
+  EXPECT_EQ(glm::vec2(child->GetWorldCorners()[0]), glm::vec2(10, 20));
+}
+
 struct ScalerCase {
   int width, height;
   float match;
