@@ -20,6 +20,7 @@ bool GraphicRaycaster::ScreenPointToLocalPointInRectangle(const RectTransform& r
   // Screen space: a line straight into the screen, hitting elements at any depth.
   glm::vec3 origin(p, 0.f), dir(0.f, 0.f, 1.f);
   bool world = false;
+  glm::vec3 eye = origin;  // distances count from the camera itself, not its near plane
   if (canvas && canvas->renderMode == Canvas::RenderMode::WorldSpace) {
     Camera* cam = canvas->EventCamera();
     if (!cam) return false;
@@ -27,6 +28,7 @@ bool GraphicRaycaster::ScreenPointToLocalPointInRectangle(const RectTransform& r
     origin = ray.origin;
     dir = ray.direction;
     world = true;
+    eye = cam->transform()->position();
   }
   glm::mat4 inv = rt.worldToLocalMatrix();
   glm::vec3 o = glm::vec3(inv * glm::vec4(origin, 1.f));
@@ -36,7 +38,7 @@ bool GraphicRaycaster::ScreenPointToLocalPointInRectangle(const RectTransform& r
   if (world && t < 0.f) return false;
   glm::vec3 hit = o + d * t;
   local = glm::vec2(hit);
-  if (distance) *distance = glm::length(rt.TransformPoint(hit) - origin);
+  if (distance) *distance = glm::length(rt.TransformPoint(hit) - eye);
   return true;
 }
 

@@ -6,6 +6,9 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/render/Camera.h"
+#include <cmath>
 
 namespace showroom::testing {
 
@@ -177,6 +180,43 @@ TEST_F(EventSystemTest, ButtonTintsFollowItsStates) {
   EXPECT_NE(image->tint(), colors.selectedColor);
   h.Step(6);
   EXPECT_EQ(image->tint(), colors.selectedColor);
+}
+
+}  // namespace
+}  // namespace showroom::testing
+
+namespace showroom::testing {
+namespace {
+
+class WorldCanvasTest : public UiTestScene {};
+
+TEST_F(WorldCanvasTest, PanelInTheSceneIsHitAndDrawnThroughTheCamera) {
+  SceneObject* cam = scene().CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->fieldOfView = 60.f;
+  // A 2x2 unit panel 5 units ahead of the camera (200x200 canvas units at 0.01).
+  SceneObject* panelObject = scene().CreateObject("Panel");
+  auto* panel = panelObject->AddComponent<Canvas>();
+  panel->renderMode = Canvas::RenderMode::WorldSpace;
+  panelObject->AddComponent<GraphicRaycaster>();
+  RectTransform* rt = panel->rectTransform();
+  rt->SetSizeDelta({200, 200});
+  rt->SetLocalScale({0.01f, 0.01f, 0.01f});
+  rt->SetPosition({0, 0, 5});
+  auto* img = MakeRect("img", rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject()->AddComponent<Image>();
+  h.Step();
+  auto hits = eventSystem->RaycastAll({1280, 720});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].gameObject.Get(), img->gameObject());
+  EXPECT_NEAR(hits[0].distance, 5.f, 1e-3f);
+  EXPECT_TRUE(eventSystem->RaycastAll({100, 100}).empty());
+  UiDrawList list;
+  UiRenderer::Build(scene(), list);
+  ASSERT_EQ(list.size(), 1u);
+  // 2 units at 5 units with a 60 degree vertical view: 1440 * (2 / (2 * 5 * tan 30)).
+  float expected = 1440.f * 2.f / (2.f * 5.f * std::tan(glm::radians(30.f)));
+  EXPECT_NEAR(list.items[0].corners[2].y - list.items[0].corners[0].y, expected, 1.f);
+  EXPECT_NEAR((list.items[0].corners[0].x + list.items[0].corners[2].x) * 0.5f, 1280.f, 0.5f);
 }
 
 }  // namespace
