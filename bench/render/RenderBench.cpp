@@ -110,8 +110,8 @@ struct ThousandRenderers {
     }
 };
 
-// Draws until a frame is accepted: the engine's command buffer only drains on frames, so
-// creating or dropping a thousand renderables must be followed by one.
+// Draws until a frame is accepted. Set-up work stays out of the timed loop, and the engine's
+// command buffer drains only on frames (thousands of syncs with none in between crash it).
 void Settle(FilamentBackend& backend, Scene& scene) {
     while (!backend.Render(scene)) {
     }

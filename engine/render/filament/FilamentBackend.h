@@ -43,8 +43,9 @@ public:
     void SetGuiCallback(std::function<void()> callback) override;
     void DrawGuiLabel(const glm::vec4& rect, std::string_view text, float sizePx, const glm::vec4& rgba) override;
 
-    // Brings the device up to date with the scene without drawing. Follow it with a Render: the
-    // engine's command buffer drains only on frames.
+    // Brings the device up to date with the scene without drawing. Keep drawing frames too:
+    // thousands of objects and changes synced with no frame in between have been seen to
+    // exhaust Filament's command buffer (it drains on frames).
     void Sync(Scene& scene);
 
     struct Stats {

@@ -376,5 +376,29 @@ TEST_F(FilamentBackendTest, OverlayQuadsDrawOverTheScene) {
     EXPECT_LT(Pixel(Read(), W / 4, H * 3 / 4).b, 40);
 }
 
+TEST_F(FilamentBackendTest, ThousandsOfObjectsComeAndGoBetweenFrames) {
+    // Syncs without drawn frames in between must not overflow the engine's command buffer:
+    // each round makes and drops a thousand renderables and material instances.
+    auto paint = std::make_shared<Material>(Shader::Find("Showroom/Unlit"), "White");
+    for (int round = 0; round < 4; ++round) {
+        SceneObject* group = scene().CreateObject("Group");
+        for (int i = 0; i < 1000; ++i) {
+            SceneObject* o = scene().CreateObject("Cube", group->transform());
+            o->transform()->SetPosition({float(i % 40) * 0.1f - 2.0f, float(i / 40) * 0.1f - 1.2f, 5.0f});
+            o->transform()->SetLocalScale(glm::vec3(0.05f));
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = Mesh::Cube();
+            r->SetSharedMaterials({paint.get()});
+            r->materials()[0]->SetColor("_Color", Color(1, float(i) / 1000.0f, 1));  // a device instance each
+        }
+        backend_->Sync(scene());
+        EXPECT_EQ(backend_->stats().materialInstances, 1000u);
+        EXPECT_EQ(backend_->stats().renderables, 1000u);
+        scene().DestroyImmediate(group);
+    }
+    EXPECT_LT(Centre(Read()).Sum(), 10);
+    EXPECT_EQ(backend_->stats().renderables, 0u);
+}
+
 }  // namespace
 }  // namespace showroom
