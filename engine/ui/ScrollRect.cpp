@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
@@ -191,6 +192,9 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.Get();
   if (!c) return;
+  // The frame's layout pass comes after this; the first time round the content may not have
+  // its size yet, and a stale size would pull it back as if it were over the edge.
+  if (!hasPrev_) LayoutRebuilder::ForceRebuildLayoutImmediate(c);
   UpdateBounds();
   float dt = Time::unscaledDeltaTime;
   glm::vec2 offset = CalculateOffset(glm::vec2(0.f));
