@@ -90,13 +90,18 @@ TEST_F(CarObjectTest, UnknownPresetsChangeNothingAndDuplicatesApplyTwice) {
   car->ActivatePreset(nullptr);
   EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
   EXPECT_EQ(SlotNames(body)[0], "body");
+  EXPECT_TRUE(h.log().Entries().empty());
 
-  // Listed twice: applied twice, so the renderer's copy is replaced twice and the last counts.
-  int before = int(h.log().Entries().size());
+  // Listed twice: applied twice. A missing renderer in the group makes each application visible
+  // as one warning.
+  car->configurationGroups[0].materialGroupParts[0].parts.push_back(Ref<MeshRenderer>());
   car->ActivatePreset(red);
   EXPECT_TRUE(car->IsPresetActive(red));
   EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint_red", "paint_red", "glass"}));
-  EXPECT_EQ(int(h.log().Entries().size()), before);
+  EXPECT_EQ(h.log().Count("Car part meshrenderer 1 missing!"), 2u);
+  car->ActivatePreset(blue);
+  EXPECT_EQ(h.log().Count("Car part meshrenderer 1 missing!"), 3u);
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), blue);
 }
 
 TEST_F(CarObjectTest, GroupWithoutCategoryIsRecordedOnly) {
