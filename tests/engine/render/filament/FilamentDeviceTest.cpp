@@ -463,5 +463,32 @@ TEST(FilamentDeviceNoDisplayTest, CreateFailsWithoutADisplay) {
     else unsetenv("DISPLAY");
 }
 
+// UVs follow glTF: v = 0 is the first (top) row of the image, on both UV sets.
+TEST_F(FilamentDeviceTest, FirstImageRowAppearsAtVZeroOnBothUvSets) {
+    std::vector<uint8_t> rows = {255, 0, 0, 255, 255, 0, 0, 255,   // first row: red
+                                 0, 255, 0, 255, 0, 255, 0, 255};  // second row: green
+    TextureHandle tex = device_->CreateTexture({2, 2, rows.data(), true, false});
+    struct Case {
+        ShaderKind kind;
+        const char* param;
+        bool secondSet;
+    };
+    for (const Case& c : {Case{ShaderKind::Unlit, "mainTex", false}, Case{ShaderKind::BakedLit, "lmClose", true}}) {
+        MaterialInstanceHandle mi = device_->CreateMaterialInstance(c.kind);
+        ASSERT_TRUE(device_->SetTexture(mi, c.param, tex)) << c.param;
+        if (c.kind == ShaderKind::BakedLit) ASSERT_TRUE(device_->SetFloat(mi, "lmLerp", 1.0f));
+        MeshData mesh = MakeQuad(1.0f);
+        if (c.secondSet) mesh.uv1 = mesh.uv0;
+        RenderableHandle r = device_->CreateRenderable(device_->CreateMesh(mesh), {mi}, false, false);
+        device_->SetTransform(r, At(0.0f, 0.0f, 3.0f));
+        std::vector<uint8_t> px = Read();
+        Rgb top = Pixel(px, W / 2, H / 2 - H / 5), bottom = Pixel(px, W / 2, H / 2 + H / 5);
+        EXPECT_GT(top.r, top.g) << c.param;
+        EXPECT_GT(bottom.g, bottom.r) << c.param;
+        device_->DestroyRenderable(r);
+    }
+}
+
+
 }  // namespace
 }  // namespace showroom
