@@ -18,7 +18,6 @@ namespace showroom {
 namespace {
 constexpr int FIRST_CHAR = 32;
 constexpr int CHAR_COUNT = 224;  // 32..255
-constexpr int MAX_PIXEL_SIZE = 512;
 
 uint32_t Displayable(uint32_t cp) { return (cp >= FIRST_CHAR && cp < FIRST_CHAR + CHAR_COUNT) ? cp : '?'; }
 }  // namespace
@@ -118,17 +117,26 @@ const Font::Atlas* Font::AtlasFor(int pixelSize) const {
   pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
   auto it = atlases_.find(pixelSize);
   if (it != atlases_.end()) return it->second.get();
+  if (atlases_.size() >= MAX_ATLASES) {
+    // Many sizes (a window being resized, say): reuse the nearest rather than grow without end.
+    auto best = atlases_.begin();
+    for (auto i = atlases_.begin(); i != atlases_.end(); ++i)
+      if (std::abs(i->first - pixelSize) < std::abs(best->first - pixelSize)) best = i;
+    return best->second.get();
+  }
   auto atlas = std::make_unique<Atlas>();
   atlas->size = pixelSize;
   atlas->chars.resize(CHAR_COUNT);
   const auto* data = reinterpret_cast<const unsigned char*>(impl_->bytes.data());
   std::vector<unsigned char> alpha;
   int dim = 128;
-  for (; dim <= 8192; dim *= 2) {
+  for (;; dim *= 2) {
     alpha.assign(size_t(dim) * dim, 0);
-    // A positive result is the first unused row: everything fitted.
+    // A positive result is the first unused row: everything fitted. At the largest atlas what
+    // did not fit is left out.
     if (stbtt_BakeFontBitmap(data, 0, float(pixelSize), alpha.data(), dim, dim, FIRST_CHAR, CHAR_COUNT,
-                             atlas->chars.data()) > 0)
+                             atlas->chars.data()) > 0 ||
+        dim >= 2048)
       break;
   }
   std::vector<uint8_t> rgba(size_t(dim) * dim * 4, 255);
@@ -145,12 +153,14 @@ const Texture* Font::AtlasTexture(int pixelSize) const { return AtlasFor(pixelSi
 
 bool Font::GetGlyph(uint32_t cp, int pixelSize, Glyph& out) const {
   const Atlas* a = AtlasFor(pixelSize);
+  // The atlas may be of another size than asked for: scale its glyphs to the size wanted.
+  float k = float(std::max(pixelSize, 1)) / float(a->size);
   const stbtt_bakedchar& c = a->chars[Displayable(cp) - FIRST_CHAR];
   float w = float(a->texture->width), h = float(a->texture->height);
   out.texture = a->texture.get();
-  out.advance = c.xadvance;
+  out.advance = c.xadvance * k;
   // Baked offsets are y down from the baseline; ours are y up.
-  out.rect = Rect(c.xoff, -(c.yoff + float(c.y1 - c.y0)), float(c.x1 - c.x0), float(c.y1 - c.y0));
+  out.rect = Rect(c.xoff * k, -(c.yoff + float(c.y1 - c.y0)) * k, float(c.x1 - c.x0) * k, float(c.y1 - c.y0) * k);
   out.uvRect = {c.x0 / w, 1.f - c.y1 / h, (c.x1 - c.x0) / w, (c.y1 - c.y0) / h};
   return c.x1 > c.x0 && c.y1 > c.y0;
 }

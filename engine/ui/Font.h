@@ -17,6 +17,12 @@ class Texture;
 // atlas texture per pixel size (Latin-1 code points; others show as '?').
 class Font : public Asset {
  public:
+  // Glyph images are made up to this pixel size; larger text scales them up. Keeps one atlas
+  // within 2048x2048.
+  static constexpr int MAX_PIXEL_SIZE = 128;
+  // Atlases kept per font; past this, text uses the nearest size already made.
+  static constexpr size_t MAX_ATLASES = 24;
+
   Font();
   ~Font() override;
   Font(const Font&) = delete;

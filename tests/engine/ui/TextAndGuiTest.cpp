@@ -176,3 +176,29 @@ TEST(UiLoadersTest, AssetStoreLoadsFontsAndRefusesBrokenOnes) {
 
 }  // namespace
 }  // namespace showroom::testing
+
+namespace showroom::testing {
+namespace {
+
+TEST(FontTest, HugeTextScalesBoundedGlyphImages) {
+  const Font* font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  Font::Glyph small, huge;
+  ASSERT_TRUE(font->GetGlyph('M', 64, small));
+  ASSERT_TRUE(font->GetGlyph('M', 1024, huge));
+  EXPECT_LE(huge.texture->width, 2048);
+  EXPECT_NEAR(huge.rect.height / small.rect.height, 16.f, 0.5f);
+  EXPECT_NEAR(huge.advance / small.advance, 16.f, 0.5f);
+  // Code points outside the atlas show as '?', not as nothing or a crash.
+  Font::Glyph other, question;
+  ASSERT_TRUE(font->GetGlyph(0x4E2D, 32, other));
+  ASSERT_TRUE(font->GetGlyph('?', 32, question));
+  EXPECT_EQ(other.uvRect, question.uvRect);
+  size_t i = 0;
+  EXPECT_EQ(DecodeUtf8(std::string("\xC3\xA9"), i), 0xE9u);
+  i = 0;
+  EXPECT_EQ(DecodeUtf8(std::string("\xC3"), i), 0xFFFDu);
+}
+
+}  // namespace
+}  // namespace showroom::testing
