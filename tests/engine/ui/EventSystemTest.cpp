@@ -221,3 +221,35 @@ TEST_F(WorldCanvasTest, PanelInTheSceneIsHitAndDrawnThroughTheCamera) {
 
 }  // namespace
 }  // namespace showroom::testing
+
+namespace showroom::testing {
+namespace {
+
+class MouseTest : public UiTestScene {};
+
+TEST_F(MouseTest, MouseClicksWhenNoFingerIsDown) {
+  int clicks = 0;
+  auto* b = MakeBox("b", nullptr, {500, 700}, {200, 100})->gameObject()->AddComponent<Button>();
+  b->onClick.AddListener(Action<>([&] { ++clicks; }));
+  h.Feed(InputEvent::MouseButtonDown(0, {500, 700}));
+  h.Step();
+  EXPECT_TRUE(eventSystem->IsPointerOverGameObject());
+  h.Feed(InputEvent::MouseButtonUp(0, {500, 700}));
+  h.Step();
+  EXPECT_EQ(clicks, 1);
+  // A window host sends the left button as finger 0 as well: one click, not two.
+  h.Feed(InputEvent::MouseButtonDown(0, {500, 700}));
+  h.Feed(InputEvent::PointerDown(0, {500, 700}));
+  h.Step();
+  h.Feed(InputEvent::MouseButtonUp(0, {500, 700}));
+  h.Feed(InputEvent::PointerUp(0, {500, 700}));
+  h.Step();
+  h.Step();
+  EXPECT_EQ(clicks, 2);
+  h.Feed(InputEvent::MouseMove({2000, 100}));
+  h.Step();
+  EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
+}
+
+}  // namespace
+}  // namespace showroom::testing
