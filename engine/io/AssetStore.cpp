@@ -119,7 +119,10 @@ void AssetStore::RegisterBuiltInLoaders() {
                   }});
   RegisterLoader(std::string(DataAssetFile::EXTENSION),
                  {parseJson, [](const AssetSource& s, std::shared_ptr<void> parsed, AssetStore& store) {
-                    return DataAssetFile::Build(*static_cast<nlohmann::json*>(parsed.get()), s.path, &store);
+                    auto asset = DataAssetFile::Build(*static_cast<nlohmann::json*>(parsed.get()), s.path, &store);
+                    // A data asset is named after its file (a type's default name would say nothing).
+                    if (asset) asset->name = AssetName(s.path);
+                    return asset;
                   }});
 }
 

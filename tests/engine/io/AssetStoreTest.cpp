@@ -84,6 +84,25 @@ TEST_F(AssetStoreTest, LoadsOnceByPathAndReportsMissingOrUnknownFiles) {
   EXPECT_NE(error.find("no loader"), std::string::npos) << error;
 }
 
+// A type that names its objects, as Material does; loaded from a file it takes the file's name.
+class Swatch : public Asset {
+ public:
+  Swatch() { name = "Swatch"; }
+  float gloss = 0.f;
+};
+
+TEST_F(AssetStoreTest, DataAssetsAreNamedAfterTheirFile) {
+  if (!TypeRegistry::Get().Find<Swatch>()) Register<Swatch>("Swatch").Base<Asset>().Field("gloss", &Swatch::gloss);
+  WriteText(root() / "paint_red.asset.json", R"({ "type": "Swatch", "fields": { "gloss": 0.5 } })");
+  std::string error;
+  auto red = store.Load<Preset>("red.asset.json", error);
+  auto paint = store.Load<Swatch>("paint_red.asset.json", error);
+  ASSERT_TRUE(red && paint) << error;
+  EXPECT_EQ(red->name, "red");
+  EXPECT_EQ(paint->name, "paint_red");
+  EXPECT_FLOAT_EQ(paint->gloss, 0.5f);
+}
+
 TEST_F(AssetStoreTest, RegisteredLoadersHandleTheirExtension) {
   struct Text : Asset {
     std::string text;
