@@ -9,7 +9,7 @@ namespace showroom {
 
 namespace {
 constexpr const char* ADVICE =
-    "; run under xvfb-run (for example: xvfb-run -a build/showroom --headless ...) or use --backend null";
+    "; run under xvfb-run (for example: xvfb-run -a build/showroom --headless ...) or use --headless --backend null";
 }
 
 bool CheckXDisplay(std::string& error) {
