@@ -14,10 +14,12 @@ void FPSCounterQel::Start() {
 
 void FPSCounterQel::Update() {
   float dt = Time::deltaTime;
+  // A frame without time (paused) has no rate: it is left out of the mean altogether, as an
+  // infinite rate would poison it and counting it as a frame would drag the mean down.
+  if (dt <= 0.f) return;
   m_currentTime += dt;
   ++m_framesSinceUpdate;
-  // A paused frame (dt 0) has no rate; counting it as infinite would poison the mean.
-  if (dt > 0.f) m_accumulation += Time::timeScale / dt;
+  m_accumulation += Time::timeScale / dt;
   if (m_currentTime >= m_updateFrequency) {
     m_currentFPS = int(m_accumulation / float(m_framesSinceUpdate));
     m_framesSinceUpdate = 0;

@@ -12,11 +12,13 @@ bool IsFree(const Ref<SceneObject>& copy) { return copy && !copy->activeInHierar
 void ObjectPooler::Awake() { instance = this; }
 
 void ObjectPooler::Start() {
-  for (auto& templ : pooledObjects) {
-    pooledObjectsList.emplace_back();
-    auto& list = pooledObjectsList.back();
+  // List i belongs to template i. A template requested before this first frame already has its
+  // list; the prefill goes into it rather than into a list no lookup would reach.
+  if (pooledObjectsList.size() < pooledObjects.size()) pooledObjectsList.resize(pooledObjects.size());
+  for (size_t i = 0; i < pooledObjects.size(); ++i) {
+    SceneObject* templ = pooledObjects[i].Get();
     for (int k = 0; k < pooledAmount && templ; ++k)
-      if (SceneObject* copy = MakeCopy(*templ)) list.emplace_back(copy);
+      if (SceneObject* copy = MakeCopy(*templ)) pooledObjectsList[i].emplace_back(copy);
   }
 }
 

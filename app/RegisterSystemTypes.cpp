@@ -57,6 +57,7 @@ void RegisterSystemTypes() {
       .Field("pooledObjects", &ObjectPooler::pooledObjects)
       .Field("pooledAmount", &ObjectPooler::pooledAmount)
       .Field("willGrow", &ObjectPooler::willGrow)
+      .Field("pooledObjectsList", &ObjectPooler::pooledObjectsList)
       .Method("CleanUnusedObjects", &ObjectPooler::CleanUnusedObjects);
   reg.Register<SceneLoader>("SceneLoader")
       .Base<Component>()
@@ -68,7 +69,12 @@ void RegisterSystemTypes() {
       .Base<Component>()
       .Field("m_FPSLabelOffsetX", &FPSCounterQel::m_FPSLabelOffsetX)
       .Field("m_FPSLabelOffsetY", &FPSCounterQel::m_FPSLabelOffsetY)
-      .Field("m_updateFrequency", &FPSCounterQel::m_updateFrequency);
+      .Field("m_updateFrequency", &FPSCounterQel::m_updateFrequency)
+      .Field("m_fpsText", &FPSCounterQel::m_fpsText)
+      .Field("m_currentFPS", &FPSCounterQel::m_currentFPS)
+      .Field("m_framesSinceUpdate", &FPSCounterQel::m_framesSinceUpdate)
+      .Field("m_accumulation", &FPSCounterQel::m_accumulation)
+      .Field("m_currentTime", &FPSCounterQel::m_currentTime);
 
   // Placement.
   reg.Register<BaseObjectPlacementController>("BaseObjectPlacementController")

@@ -47,6 +47,29 @@ TEST_F(EventManagerTest, ListenerRunsAtOnceAndAFreshActionForTheSamePairRemovesI
   EXPECT_EQ(listener->plain, 1);
 }
 
+// Sets the menu level and announces it, the way the menu builder answers a request.
+class Relay : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnRequest() {
+    seen.push_back("request");
+    EventManager::TriggerEvent("MenuLevelOne");
+    seen.push_back("after announcement");
+    EventManager::StopListening("SetMenuLevelOne", Action<>::Of(this, &Relay::OnRequest));
+  }
+  void OnAnnouncement() { seen.push_back("announcement"); }
+};
+
+TEST_F(EventManagerTest, ListenersMayTriggerAndStopWhileATriggerRuns) {
+  auto* relay = h.scene().CreateObject("relay")->AddComponent<Relay>();
+  EventManager::StartListening("SetMenuLevelOne", Action<>::Of(relay, &Relay::OnRequest));
+  EventManager::StartListening("MenuLevelOne", Action<>::Of(relay, &Relay::OnAnnouncement));
+  EventManager::TriggerEvent("SetMenuLevelOne");
+  EXPECT_EQ(relay->seen, (std::vector<std::string>{"request", "announcement", "after announcement"}));
+  EventManager::TriggerEvent("SetMenuLevelOne");  // it stopped listening inside its own run
+  EXPECT_EQ(relay->seen.size(), 3u);
+}
+
 TEST_F(EventManagerTest, RepeatedStartStopLeavesAnEmptyList) {
   for (int i = 0; i < 5; ++i) {
     EventManager::StartListening("MenuLevelZero", Action<>::Of(listener, &Listener::OnPlain));

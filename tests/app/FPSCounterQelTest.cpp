@@ -3,6 +3,7 @@
 #include "app/FPSCounterQel.h"
 #include "engine/core/Time.h"
 #include "engine/platform/TestHarness.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Gui.h"
 
 namespace showroom {
@@ -26,6 +27,21 @@ TEST(FPSCounterQel, ShowsTheMeanOfPerFrameRates) {
   EXPECT_EQ(counter->m_fpsText, "FPS: 37");
   EXPECT_EQ(counter->m_framesSinceUpdate, 0);
   EXPECT_FLOAT_EQ(counter->m_currentTime, 0.f);
+}
+
+TEST(FPSCounterQel, FramesWithoutTimeAreLeftOut) {
+  TestHarness h;
+  auto* counter = h.scene().CreateObject("fps")->AddComponent<FPSCounterQel>();
+  h.Step(1);
+  counter->Start();
+  counter->m_accumulation = 0.f;
+  // 0.02 s, 0 s, 0.04 s, ...: the paused frames neither count as a frame nor add a rate.
+  for (int i = 0; i < 60 && counter->m_fpsText == "FPS = Calculating"; ++i) {
+    const float dts[] = {0.02f, 0.f, 0.04f};
+    h.SetFixedDt(dts[i % 3]);
+    h.Step(1);
+  }
+  EXPECT_EQ(counter->m_fpsText, "FPS: 37");
 }
 
 TEST(FPSCounterQel, TimeScaleScalesTheRate) {
@@ -57,6 +73,8 @@ TEST(FPSCounterQel, DrawsABlackLabelAndRestoresTheGuiColour) {
   ASSERT_FALSE(Gui::Pending().empty());
   const Gui::Command& c = Gui::Pending().back();
   EXPECT_EQ(c.text, "FPS = Calculating");
+  // Drawn from the top-left at (15, 250), 200 x 200; commands keep y from the bottom.
+  EXPECT_EQ(c.rect, glm::vec4(15.f, float(Screen::height) - 250.f - 200.f, 200.f, 200.f));
   EXPECT_FLOAT_EQ(c.sizePx, 30.f);
   EXPECT_FLOAT_EQ(c.rgba.x, 0.f);
   EXPECT_FLOAT_EQ(c.rgba.y, 0.f);

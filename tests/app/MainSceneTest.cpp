@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "app/AppController.h"
+#include "app/EventManager.h"
+#include "app/ObjectPooler.h"
 #include "app/RegisterSystemTypes.h"
 #include "car/Door.h"
 #include "config/PresetGroups.h"
@@ -15,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLoaders.h"
+#include "placement/BaseObjectPlacementController.h"
 
 namespace showroom {
 namespace {
@@ -62,6 +65,34 @@ class MainSceneTest : public ::testing::Test {
   std::filesystem::path prefsFile;
   std::unique_ptr<PreferenceStore> prefs;
 };
+
+// The controller's references as the scene sets them, before anything runs.
+TEST_F(MainSceneTest, ControllerIsWiredToBothBranchesAndTheScreenElements) {
+  Load();
+  auto* app = h.scene().FindObjectOfType<AppController>(true);
+  ASSERT_NE(app, nullptr);
+  auto name = [](SceneObject* o) { return o ? o->name : std::string("(none)"); };
+  ASSERT_TRUE(app->environment && app->simpleCameraStuff && app->arStuff);
+  EXPECT_EQ(name(app->environment.Get()), "Environment");
+  EXPECT_EQ(name(app->simpleCameraStuff.Get()), "SimpleCameraStuff");
+  EXPECT_EQ(name(app->arStuff.Get()), "ARStuff");
+  ASSERT_TRUE(app->m_Session);
+  EXPECT_EQ(app->m_Session->transform()->parent(), app->arStuff->transform()) << "the session is part of the AR branch";
+  ASSERT_TRUE(app->carPrefab);
+  EXPECT_TRUE(app->carPrefab->Root());
+  ASSERT_TRUE(app->loadingPanel && app->loadingText && app->placementNotification);
+  EXPECT_TRUE(app->loadingText->transform()->IsChildOf(app->loadingPanel->transform())) << "the label shows with its panel";
+  EXPECT_EQ(name(app->placementNotification.Get()), "PlacementNotification");
+  ASSERT_FALSE(app->uiItemsARNotAR.empty());
+  for (auto& item : app->uiItemsARNotAR) EXPECT_TRUE(item);
+  // The simple-mode placement controller lives in the simple branch and shows the same notification.
+  auto* placer = h.scene().FindObjectOfType<BaseObjectPlacementController>(true);
+  ASSERT_NE(placer, nullptr);
+  EXPECT_TRUE(placer->transform()->IsChildOf(app->simpleCameraStuff->transform()));
+  EXPECT_EQ(placer->placementPanel.Get(), app->placementNotification.Get());
+  EXPECT_NE(h.scene().FindObjectOfType<EventManager>(true), nullptr);
+  EXPECT_NE(h.scene().FindObjectOfType<ObjectPooler>(true), nullptr);
+}
 
 TEST_F(MainSceneTest, DesktopStartShowsTheTestCarAtTheOriginInItsDefaults) {
   Load();

@@ -78,10 +78,33 @@ TEST_F(ObjectPoolerTest, CopyUnderAnInactiveParentCountsAsFree) {
 
 TEST_F(ObjectPoolerTest, MissingTemplateIsAnError) {
   EXPECT_EQ(pooler->GetPooledObject(nullptr), nullptr);
-  EXPECT_TRUE(h.log().Contains(LogLevel::Error, "TRYING TO SPAWN NULL OBJECT!"));
-  h.scene().DestroyImmediate(button);
-  pooler->pooledObjects.push_back(nullptr);
-  EXPECT_EQ(h.log().Count("TRYING TO SPAWN NULL OBJECT!"), 1u);
+  EXPECT_EQ(pooler->GetPooledObject(nullptr, glm::vec3(0), glm::quat(1, 0, 0, 0), true), nullptr);
+  EXPECT_EQ(h.log().Count("TRYING TO SPAWN NULL OBJECT!"), 2u);
+  EXPECT_TRUE(pooler->pooledObjects.empty()) << "nothing is registered for a missing template";
+}
+
+TEST_F(ObjectPoolerTest, PoolsStayPairedWithTheirTemplates) {
+  // A listed template destroyed before the first frame, and a template requested before the
+  // pooler's own first frame: the prefill still lands in list i of template i.
+  SceneObject* gone = h.scene().CreateObject("Gone");
+  pooler->pooledObjects = {gone, effect};
+  pooler->pooledAmount = 2;
+  h.scene().DestroyImmediate(gone);
+  SceneObject* early = pooler->GetPooledObject(button);
+  ASSERT_NE(early, nullptr);
+  h.Step(1);
+  ASSERT_EQ(pooler->pooledObjects.size(), 3u);
+  ASSERT_EQ(pooler->pooledObjectsList.size(), 3u);
+  EXPECT_TRUE(pooler->pooledObjectsList[0].empty());
+  ASSERT_EQ(pooler->pooledObjectsList[1].size(), 2u);
+  EXPECT_EQ(pooler->pooledObjectsList[1][0]->name, "Effect");
+  ASSERT_EQ(pooler->pooledObjectsList[2].size(), 3u);
+  EXPECT_EQ(pooler->pooledObjectsList[2][0].Get(), early);
+  // The prefilled copies are the ones handed out, not new ones.
+  early->SetActive(true);
+  SceneObject* next = pooler->GetPooledObject(button);
+  EXPECT_EQ(next, pooler->pooledObjectsList[2][1].Get());
+  EXPECT_EQ(pooler->pooledObjectsList[2].size(), 3u);
 }
 
 TEST_F(ObjectPoolerTest, LastCreatedPoolerIsTheInstance) {
