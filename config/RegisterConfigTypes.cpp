@@ -86,6 +86,7 @@ void RegisterConfigTypes() {
       .Field("titleShareMessage", &CarObject::titleShareMessage)
       .Field("shareMessage", &CarObject::shareMessage)
       .Method("ActivatePreset", &CarObject::ActivatePreset)
+      .Method("SetConfigurationPreset", &CarObject::SetConfigurationPreset)
       .Method("LocateListeners", &CarObject::LocateListeners)
       .Method("TrunkEvent", &CarObject::TrunkEvent)
       .Method("WipersEvent", &CarObject::WipersEvent)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "car/Door.h"
 #include "car/LightmapController.h"
+#include "config/CarCustomPanelPreset.h"
 #include "config/CarObject.h"
 #include "config/IPartMaterialsProviter.h"
 #include "config/PresetGroups.h"
@@ -100,6 +103,86 @@ TEST_F(CarTemplateTest, WheelPresetSwitchesTheSets) {
   config->ActivatePreset(wheels[1]);
   EXPECT_FALSE(car->transform()->Find("Wheels_Sport")->gameObject()->activeSelf());
   EXPECT_TRUE(car->transform()->Find("Wheels_Classic")->gameObject()->activeSelf());
+}
+
+TEST_F(CarTemplateTest, PackageDataFitsTheConfigurationRules) {
+  const std::vector<std::string> groups = {
+      PresetGroups::CAR_EXTERIOR_COLOR, PresetGroups::WHEELS,         PresetGroups::CAR_INTERIOR,
+      PresetGroups::PANEL_COLOR,        PresetGroups::SAFETY_BELT_COLOR, PresetGroups::SPEED_COLOR,
+      PresetGroups::STITCHES_COLOR,     PresetGroups::CAR_ROOF_COLOR};
+  std::vector<std::string> partIds;
+  size_t exteriorColours = 0;
+  for (auto& p : config->configurationPresets) {
+    ASSERT_TRUE(p) << "every listed preset loads";
+    SCOPED_TRACE(p->path);
+    EXPECT_NE(std::find(groups.begin(), groups.end(), p->groupId), groups.end()) << "a group the menu shows";
+    partIds.push_back(p->partId);
+    if (p->groupId == PresetGroups::CAR_EXTERIOR_COLOR) ++exteriorColours;
+    // A blank or empty piece would hide the option silently: pieces are compared untrimmed.
+    if (p->availableRegions != "*")
+      for (auto& piece : SplitPresetList(p->availableRegions)) {
+        EXPECT_FALSE(piece.empty()) << p->availableRegions;
+        EXPECT_EQ(piece.find(' '), std::string::npos) << p->availableRegions;
+      }
+  }
+  for (auto& p : config->configurationPresets)
+    if (!p->partDependencies.empty())
+      for (auto& dep : SplitPresetList(p->partDependencies))
+        EXPECT_NE(std::find(partIds.begin(), partIds.end(), dep), partIds.end()) << p->path << " depends on " << dep;
+
+  // Every group the car offers has an option in each region the package names, and before a
+  // region is chosen.
+  for (const char* region : {"", "World", "EU", "US"})
+    for (auto& category : config->configurationGroups) {
+      bool offered = false;
+      for (auto* p : config->GetCarPartsPreset(category.groupId)) offered |= p->IsPartAvailableInRegion(region);
+      EXPECT_TRUE(offered) << category.groupId << " in '" << region << "'";
+    }
+
+  for (auto& category : config->configurationGroups) {
+    SCOPED_TRACE(category.groupId);
+    for (auto* p : config->GetCarPartsPreset(category.groupId)) {
+      if (!category.materialGroupParts.empty()) {
+        if (auto* panel = dynamic_cast<CarCustomPanelPreset*>(p)) {
+          ASSERT_EQ(panel->partsMaterialsArray.size(), exteriorColours) << "one list per exterior colour";
+          for (auto& list : panel->partsMaterialsArray) EXPECT_EQ(list.mList.size(), category.materialGroupParts.size());
+        } else {
+          auto* provider = dynamic_cast<IPartMaterialsProviter*>(p);
+          ASSERT_NE(provider, nullptr) << p->path << " must provide materials";
+          EXPECT_EQ(provider->PartsMaterials()->size(), category.materialGroupParts.size()) << p->path;
+        }
+      }
+      if (!category.switchableItems.empty()) {
+        bool matched = false;
+        for (auto& item : category.switchableItems) matched |= item.partId == p->partId;
+        EXPECT_TRUE(matched) << p->path << " switches no item on";
+      }
+    }
+    for (auto& item : category.switchableItems)
+      for (auto& obj : item.itemGameObjects) EXPECT_TRUE(obj) << item.partId;
+    // Recoloured renderers take the baked light again, so each is lit by a controller.
+    for (auto& group : category.materialGroupParts)
+      for (auto& r : group.parts) {
+        ASSERT_TRUE(r);
+        bool lit = false;
+        for (auto& lm : config->lmControllers)
+          for (auto& g : lm->lightmaps)
+            for (auto& o : g.lightmappedObjects) lit |= o.Get() == r.Get();
+        EXPECT_TRUE(lit) << r->gameObject()->name;
+      }
+  }
+
+  // Defaults are offered by the car, and an exterior colour comes before the panel that follows it.
+  bool colourSeen = false;
+  for (auto& d : config->defaultConfigurationPresets) {
+    ASSERT_TRUE(d);
+    EXPECT_NE(std::find(config->configurationPresets.begin(), config->configurationPresets.end(), d),
+              config->configurationPresets.end()) << d->path;
+    if (d->groupId == PresetGroups::CAR_EXTERIOR_COLOR) colourSeen = true;
+    if (d->groupId == PresetGroups::PANEL_COLOR) EXPECT_TRUE(colourSeen);
+  }
+  EXPECT_TRUE(h.log().Lines(LogLevel::Error).empty());
+  EXPECT_TRUE(h.log().Lines(LogLevel::Warning).empty());
 }
 
 }  // namespace

@@ -87,6 +87,18 @@ TEST_F(DoorTest, LerpPowerShapesTheWeight) {
   EXPECT_FLOAT_EQ(Lerp(), 0.f);
 }
 
+TEST_F(DoorTest, RendererInTwoGroupsIsBlendedOncePerGroup) {
+  // The second group lists the same renderer with another curve: its weight is the one left.
+  LightmappedObjects square = lm->lightmaps[0];
+  square.lerpPower = 2;
+  lm->lightmaps.push_back(square);
+  lm->BlendLightmaps(0.5f);
+  EXPECT_FLOAT_EQ(Lerp(), 0.75f);
+  std::swap(lm->lightmaps[0], lm->lightmaps[1]);
+  lm->BlendLightmaps(0.5f);
+  EXPECT_FLOAT_EQ(Lerp(), 0.5f);
+}
+
 TEST_F(DoorTest, EnablingWhileOpenStartsClosing) {
   obj->SetActive(true);
   door->DoorsEvent();

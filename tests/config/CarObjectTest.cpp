@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../app/AppFixture.h"
 #include "CarFixture.h"
 #include "car/Door.h"
 #include "car/LightmapController.h"
@@ -236,6 +237,14 @@ TEST_F(CarObjectTest, RecolourWhileTheDoorIsOpenGetsTheOpenWeight) {
   EXPECT_EQ(m->GetTexture("_LMClose").Get(), closed.get());
   EXPECT_NE(m, blue->partsMaterials[0].Get()) << "the renderer works on its own copy";
   EXPECT_FALSE(blue->partsMaterials[0]->GetTexture("_LMOpen")) << "the preset's material stays as authored";
+}
+
+TEST(CarInfoProviderRegion, WorldWhateverTheStoredRegion) {
+  test::AppFixture f;  // the controller's region lives in a preference store of its own
+  f.app->SetRegion("EU");
+  ASSERT_EQ(f.app->GetRegion(), "EU");
+  CarInfoProvider provider(nullptr);
+  EXPECT_EQ(provider.GetRegion(), "World");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../app/AppFixture.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
@@ -19,7 +23,29 @@ class ScriptedPlacement : public BaseObjectPlacementController {
     p = point;
     return hasPoint;
   }
+  glm::vec3 StartingPosition() const { return startingPlacementPosition; }
 };
+
+// Places half a second after the point is found, as the AR routine does.
+class DelayedPlacement : public BaseObjectPlacementController {
+ public:
+  Routine PlaceObject(glm::vec3 p) override {
+    co_await WaitSeconds(0.5f);
+    DoActualPlacement(p);
+  }
+};
+
+// Swaps the fixture's plain controller for one of class T on the same object.
+template <typename T> T* SwapPlacer(AppFixture& f, const char* typeName) {
+  // Registered like any controller class, so "PlaceObject" runs its override by name.
+  if (!TypeRegistry::Get().Find<T>()) TypeRegistry::Get().Register<T>(typeName).template Base<BaseObjectPlacementController>();
+  SceneObject* placerObj = f.placer->gameObject();
+  f.h.scene().DestroyImmediate(f.placer);
+  auto* placer = placerObj->AddComponent<T>();
+  placer->placementPanel = f.notification;
+  placer->postPlacementPanel = f.postPanel;
+  return placer;
+}
 
 TEST(BaseObjectPlacement, SimpleModePlacesAtTheOriginWithHeadingMinus90InTheFirstLateFrame) {
   AppFixture f;
@@ -50,33 +76,29 @@ TEST(BaseObjectPlacement, NothingHappensBeforeTheCarIsLoaded) {
 
 TEST(BaseObjectPlacement, HeldPressDragsWithSmoothingAndVibratesOncePerPress) {
   AppFixture f;
-  // Registered like any controller class, so "PlaceObject" runs its override by name.
-  if (!TypeRegistry::Get().Find<ScriptedPlacement>())
-    TypeRegistry::Get().Register<ScriptedPlacement>("ScriptedPlacement").Base<BaseObjectPlacementController>();
-  // Swap the plain controller for one whose drags give points.
-  SceneObject* placerObj = f.placer->gameObject();
-  f.h.scene().DestroyImmediate(f.placer);
-  auto* placer = placerObj->AddComponent<ScriptedPlacement>();
-  placer->placementPanel = f.notification;
-  placer->postPlacementPanel = f.postPanel;
+  auto* placer = SwapPlacer<ScriptedPlacement>(f, "ScriptedPlacement");
   auto* env = f.h.scene().CreateObject("Env");
   placer->enviroment = env;
   f.StartApp(3);
   SceneObject* car = f.app->currentCarGameobject.Get();
   ASSERT_TRUE(car && car->activeSelf());
 
+  car->transform()->SetPosition(glm::vec3(3.f, 0.f, 0.f));
   f.app->SetObjectPressed(true);
-  f.h.Step(1);  // pressed, no point yet: approaches the zero target (already there)
+  f.h.Step(1);  // pressed, no point ever given: approaches the zero target, a third of the way
+  EXPECT_NEAR(car->transform()->position().x, 2.f, 1e-4f);
   EXPECT_EQ(f.h.input().vibrationCount(), 0);
   placer->hasPoint = true;
-  placer->point = glm::vec3(3.f, 0.f, 0.f);
+  placer->point = glm::vec3(5.f, 0.f, 0.f);
   f.h.Step(1);
   EXPECT_EQ(f.h.input().vibrationCount(), 1);
+  EXPECT_NEAR(placer->StartingPosition().x, 2.f, 1e-4f) << "the drag starts where the car is";
   // dt 1/30 x 10 = a third of the way.
-  EXPECT_NEAR(car->transform()->position().x, 1.f, 1e-4f);
+  EXPECT_NEAR(car->transform()->position().x, 3.f, 1e-4f);
   placer->hasPoint = false;  // finger still: keeps approaching the last target
   f.h.Step(1);
-  EXPECT_NEAR(car->transform()->position().x, 1.f + 2.f / 3.f, 1e-4f);
+  EXPECT_NEAR(car->transform()->position().x, 3.f + 2.f / 3.f, 1e-4f);
+  EXPECT_EQ(f.h.input().vibrationCount(), 1);
   glm::vec3 envPos = env->transform()->position();
   EXPECT_NEAR(envPos.x, car->transform()->position().x, 1e-4f);
   EXPECT_NEAR(envPos.y, -0.184f, 1e-4f);
@@ -90,17 +112,23 @@ TEST(BaseObjectPlacement, HeldPressDragsWithSmoothingAndVibratesOncePerPress) {
   placer->hasPoint = true;
   f.h.Step(1);
   EXPECT_EQ(f.h.input().vibrationCount(), 2) << "a new press vibrates again";
+  EXPECT_NEAR(placer->StartingPosition().x, stopped, 1e-4f) << "and starts from where the car stopped";
 }
 
 TEST(BaseObjectPlacement, EnvironmentFollowsTheControllersEnabledState) {
   AppFixture f;
   auto* env = f.h.scene().CreateObject("Env");
   env->SetActive(false);
+  env->transform()->SetRotation(math::Euler(90.f, 0.f, 0.f));
   f.placer->enviroment = env;
   f.simpleStuff->SetActive(false);  // as in the main scene: the branch starts off
   f.StartApp(3);
   EXPECT_TRUE(env->activeSelf()) << "activated with the simple-mode branch";
-  EXPECT_NEAR(env->transform()->position().y, -0.184f, 1e-5f) << "moved with the car at placement";
+  // The shift runs along the environment's own (here tilted) axes: its -y points along world z.
+  glm::vec3 shifted = env->transform()->position();
+  EXPECT_NEAR(shifted.y, 0.f, 1e-5f);
+  EXPECT_NEAR(std::abs(shifted.z), 0.184f, 1e-5f);
+  EXPECT_NEAR(glm::length(shifted - env->transform()->TransformDirection(glm::vec3(0.f, -0.184f, 0.f))), 0.f, 1e-5f);
   f.placer->SetEnabled(false);
   EXPECT_FALSE(env->activeSelf());
   f.placer->SetEnabled(true);
@@ -112,10 +140,30 @@ TEST(BaseObjectPlacement, ReactivatingThePanelPlacesAgain) {
   f.StartApp(3);
   SceneObject* car = f.app->currentCarGameobject.Get();
   car->transform()->SetPosition(glm::vec3(5, 0, 5));
+  f.h.Step(2);
+  EXPECT_NEAR(car->transform()->position().x, 5.f, 1e-6f) << "placed once per activation of the panel";
   f.notification->SetActive(true);
   f.h.Step(1);
   EXPECT_NEAR(glm::length(car->transform()->position()), 0.f, 1e-6f);
   EXPECT_FALSE(f.notification->activeSelf());
+}
+
+TEST(BaseObjectPlacement, PlacementRoutineRunsTheOverrideAndStopsWithTheController) {
+  for (bool disableMidway : {false, true}) {
+    SCOPED_TRACE(disableMidway);
+    AppFixture f;
+    auto* placer = SwapPlacer<DelayedPlacement>(f, "DelayedPlacement");
+    f.app->gameObject()->SetActive(true);
+    for (int i = 0; i < 10 && !f.app->CarLoaded(); ++i) f.h.Step(1);
+    ASSERT_TRUE(f.app->CarLoaded());
+    SceneObject* car = f.app->currentCarGameobject.Get();
+    EXPECT_FALSE(car->activeSelf()) << "the override waits before placing";
+    EXPECT_FALSE(f.notification->activeSelf()) << "the panels switch at once";
+    EXPECT_TRUE(f.postPanel->activeSelf());
+    if (disableMidway) placer->SetEnabled(false);
+    f.h.Step(30);  // one second
+    EXPECT_EQ(car->activeSelf(), !disableMidway);
+  }
 }
 
 }  // namespace
