@@ -23,6 +23,11 @@ class ObjectPooler : public Component {
   // Entry i holds the copies made from template i.
   std::vector<std::vector<Ref<SceneObject>>> pooledObjectsList;
 
+  ObjectPooler() = default;
+  // Settings only: a copy of a pooler starts with pools of its own, never sharing copies.
+  ObjectPooler(const ObjectPooler& o)
+      : Component(o), pooledObjects(o.pooledObjects), pooledAmount(o.pooledAmount), willGrow(o.willGrow) {}
+
   void Awake() override;
   void Start() override;
 

@@ -231,9 +231,27 @@ TEST(AppControllerLoading, LabelShowsTheProgressOfTheLoadEveryFrame) {
   EXPECT_TRUE(f.h.log().Contains(LogLevel::Error, "not a car template"));
 }
 
+TEST(AppControllerLoading, DisablePlaceableRemovesTheCarAndShowsTheLoadingPanel) {
+  AppFixture f;
+  f.StartApp();
+  Ref<SceneObject> car = f.app->currentCarGameobject;
+  ASSERT_TRUE(car);
+  f.notification->SetActive(true);
+  f.app->DisablePlaceable();
+  f.h.Step(1);
+  EXPECT_FALSE(car) << "destroyed";
+  EXPECT_FALSE(f.app->currentCarGameobject);
+  EXPECT_FALSE(f.app->CarLoaded());
+  EXPECT_TRUE(f.loadingPanel->activeSelf());
+  EXPECT_FALSE(f.notification->activeSelf());
+  EXPECT_EQ(f.app->CurrentCar(), nullptr);
+  EXPECT_EQ(f.app->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
+}
+
 TEST(AppControllerLoading, LoadedTemplateBecomesTheInactiveCurrentCar) {
   AppFixture f;
   f.StartApp();
+  f.uiItem->SetActive(false);
   Ref<SceneObject> old = f.app->currentCarGameobject;
   const std::string path = "cars/memory/testcar.template.json";
   AssetStore::Get().Add(path, f.carTemplate);
@@ -246,6 +264,7 @@ TEST(AppControllerLoading, LoadedTemplateBecomesTheInactiveCurrentCar) {
   EXPECT_TRUE(f.app->IsPresetActive(f.red.get()));
   EXPECT_FALSE(f.loadingPanel->activeSelf());
   EXPECT_TRUE(f.notification->activeSelf());
+  EXPECT_FALSE(f.uiItem->activeSelf()) << "a loaded car leaves the mode's screen elements alone";
 }
 
 TEST(AppControllerLoading, MissingCarTemplateKeepsTheAppRunning) {

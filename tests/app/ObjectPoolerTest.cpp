@@ -107,6 +107,16 @@ TEST_F(ObjectPoolerTest, PoolsStayPairedWithTheirTemplates) {
   EXPECT_EQ(pooler->pooledObjectsList[2].size(), 3u);
 }
 
+TEST_F(ObjectPoolerTest, ACopiedPoolerNeverSharesCopies) {
+  SceneObject* copy = pooler->GetPooledObject(effect);
+  auto* clone = h.scene().Instantiate(*pooler->gameObject())->GetComponent<ObjectPooler>();
+  ASSERT_NE(clone, nullptr);
+  ASSERT_EQ(clone->pooledObjects.size(), 1u);
+  EXPECT_EQ(clone->pooledObjects[0].Get(), effect) << "the templates are settings";
+  EXPECT_TRUE(clone->pooledObjectsList.empty());
+  EXPECT_NE(clone->GetPooledObject(effect), copy);
+}
+
 TEST_F(ObjectPoolerTest, LastCreatedPoolerIsTheInstance) {
   EXPECT_EQ(ObjectPooler::instance.Get(), pooler);
   auto* second = h.scene().CreateObject("pool2")->AddComponent<ObjectPooler>();
