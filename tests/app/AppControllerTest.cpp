@@ -67,6 +67,11 @@ TEST(AppControllerStartUp, SimulatedCheckIsWaitedFor) {
   f.h.Step(5);
   EXPECT_TRUE(f.h.log().Contains("AR avaolable: True"));
   EXPECT_EQ(ARSession::state(), ARSessionState::SessionTracking);
+  // Once the state is known there is nothing to wait for: a new run prepares at once.
+  f.h.log().Clear();
+  f.app->StartCoroutine(f.app->StartPreparations());
+  EXPECT_TRUE(f.h.log().Contains("AR avaolable: True"));
+  EXPECT_TRUE(f.h.log().Contains("PrepareForMobile called with parameter: True"));
 }
 
 TEST(AppControllerStartUp, SecondControllerRemovesItself) {
