@@ -1,6 +1,7 @@
 #include "InterfaceHelper.h"
 
 #include <map>
+#include <set>
 
 namespace showroom {
 
@@ -14,17 +15,28 @@ Table& TheTable() {
   static Table t;
   return t;
 }
+std::set<std::type_index>& SystemInterfaces() {
+  static std::set<std::type_index> s;
+  return s;
+}
 }  // namespace
+
+void InterfaceHelper::DeclareSystemInterface(const std::type_info& iface) {
+  // A table built before the declaration would miss it.
+  if (SystemInterfaces().insert(std::type_index(iface)).second) ResetTable();
+}
 
 std::optional<std::vector<const TypeDesc*>> InterfaceHelper::ClassesOf(const std::type_info& iface) {
   Table& table = TheTable();
   if (!table.built) {
     table.built = true;
     const auto& types = TypeRegistry::Get().Types();
-    // Every interface some component class declares, then every class that has it (bases too).
+    // Every system interface some component class declares, then every class that has it
+    // (bases too).
     for (auto& d : types) {
       if (d->category != TypeCategory::Component) continue;
       for (auto& i : d->interfaces) {
+        if (!SystemInterfaces().count(std::type_index(*i.type))) continue;
         table.entries.try_emplace(std::type_index(*i.type));
         table.interfaces.try_emplace(std::type_index(*i.type), i.type);
       }

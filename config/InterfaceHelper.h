@@ -14,8 +14,13 @@ namespace showroom {
 // Finds the components of the active scene that implement one of the system's interfaces.
 // The table from interface to implementing component classes is taken from the type registry
 // on first use; a component is gathered once for every class of its entry it is an instance of.
+// Only interfaces declared with DeclareSystemInterface count: those of the engine and libraries
+// (layout elements and the like) are not looked up this way.
 class InterfaceHelper {
  public:
+  template <typename I> static void DeclareSystemInterface() { DeclareSystemInterface(typeid(I)); }
+  static void DeclareSystemInterface(const std::type_info& iface);
+
   // nullopt when the lookup fails (the interface has no entry, or its entry lists no class).
   template <typename T>
   static std::optional<std::vector<T*>> FindObjects(const std::string& interfaceName) {

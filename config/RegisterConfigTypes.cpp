@@ -5,7 +5,10 @@
 #include "car/LightmapController.h"
 #include "config/CarCustomPanelPreset.h"
 #include "config/CarObject.h"
+#include "config/ICarInfoProvider.h"
+#include "config/IConfigurationChangedListener.h"
 #include "config/InnerCarPartsPreset.h"
+#include "config/InterfaceHelper.h"
 #include "config/OuterCarPartsPreset.h"
 #include "config/WheelPreset.h"
 #include "engine/core/TypeRegistry.h"
@@ -91,6 +94,12 @@ void RegisterConfigTypes() {
       .Method("TrunkEvent", &CarObject::TrunkEvent)
       .Method("WipersEvent", &CarObject::WipersEvent)
       .Interface<ICarConfigurator>();
+
+  // The contracts the interface lookup knows; classes of other layers add theirs the same way.
+  InterfaceHelper::DeclareSystemInterface<ICarConfigurator>();
+  InterfaceHelper::DeclareSystemInterface<ICarInfoProvider>();
+  InterfaceHelper::DeclareSystemInterface<IConfigurationChangedListener>();
+  InterfaceHelper::DeclareSystemInterface<IPartMaterialsProviter>();
 
 }
 

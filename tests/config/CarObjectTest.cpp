@@ -239,6 +239,45 @@ TEST_F(CarObjectTest, RecolourWhileTheDoorIsOpenGetsTheOpenWeight) {
   EXPECT_FALSE(blue->partsMaterials[0]->GetTexture("_LMOpen")) << "the preset's material stays as authored";
 }
 
+// Records what a car tells its listeners, and whether the preset was recorded by then.
+struct ProbeListener : IConfigurationChangedListener {
+  CarObject* car = nullptr;
+  std::vector<BasicCarPreset*> told;
+  std::vector<bool> activeWhenTold;
+  void HandleConfigurationChange(BasicCarPreset* bcp) override {
+    told.push_back(bcp);
+    activeWhenTold.push_back(car->IsPresetActive(bcp));
+  }
+};
+
+TEST_F(CarObjectTest, ListenersHearEveryActivationAfterItIsRecordedUntilDisabled) {
+  car->configurationPresets = {red, blue};
+  root->SetActive(true);
+  ProbeListener probe;
+  probe.car = car;
+  car->listeners = std::vector<IConfigurationChangedListener*>{&probe};
+  OuterCarPartsPreset* stranger = Exterior("stranger");
+  car->ActivatePreset(blue);
+  car->ActivatePreset(stranger);  // not offered: still told
+  car->ActivatePreset(nullptr);
+  EXPECT_EQ(probe.told, (std::vector<BasicCarPreset*>{blue, stranger, nullptr}));
+  EXPECT_EQ(probe.activeWhenTold, (std::vector<bool>{true, false, false}));
+  root->SetActive(false);
+  EXPECT_FALSE(car->listeners) << "cleared on disable";
+}
+
+TEST_F(CarObjectTest, ControllersOnInactiveObjectsAreNotCollected) {
+  auto* shown = h.scene().CreateObject("Shown", root->transform())->AddComponent<LightmapController>();
+  auto* hiddenObj = h.scene().CreateObject("Hidden", root->transform());
+  hiddenObj->AddComponent<LightmapController>();
+  hiddenObj->SetActive(false);
+  auto* own = root->AddComponent<LightmapController>();
+  root->SetActive(true);
+  std::vector<LightmapController*> got;
+  for (auto& lm : car->lmControllers) got.push_back(lm.Get());
+  EXPECT_EQ(got, (std::vector<LightmapController*>{own, shown}));
+}
+
 TEST(CarInfoProviderRegion, WorldWhateverTheStoredRegion) {
   test::AppFixture f;  // the controller's region lives in a preference store of its own
   f.app->SetRegion("EU");

@@ -3,6 +3,7 @@
 #include "config/CarObject.h"
 #include "config/IConfigurationChangedListener.h"
 #include "config/InterfaceHelper.h"
+#include "config/RegisterConfigTypes.h"
 #include "engine/core/RegisterCoreTypes.h"
 #include "engine/platform/TestHarness.h"
 
@@ -18,6 +19,11 @@ class IUnused {
  public:
   virtual ~IUnused() = default;
 };
+// Stands for an engine or library interface: implemented by a component, never declared.
+class IPlatformProbe {
+ public:
+  virtual ~IPlatformProbe() = default;
+};
 
 class ProbeBase : public Component, public IProbe {
  public:
@@ -27,6 +33,7 @@ class ProbeDerived : public ProbeBase {
  public:
   int Which() const override { return 2; }
 };
+class PlatformProbe : public Component, public IPlatformProbe {};
 
 class InterfaceHelperTest : public ::testing::Test {
  protected:
@@ -36,7 +43,10 @@ class InterfaceHelperTest : public ::testing::Test {
     if (!reg.Find<ProbeBase>()) {
       reg.Register<ProbeBase>("InterfaceHelperTest.ProbeBase").Base<Component>().Interface<IProbe>();
       reg.Register<ProbeDerived>("InterfaceHelperTest.ProbeDerived").Base<ProbeBase>();
+      reg.Register<PlatformProbe>("InterfaceHelperTest.PlatformProbe").Base<Component>().Interface<IPlatformProbe>();
     }
+    InterfaceHelper::DeclareSystemInterface<IProbe>();
+    InterfaceHelper::DeclareSystemInterface<IUnused>();
     InterfaceHelper::ResetTable();
     Scene::SetActive(&h.scene());
   }
@@ -58,12 +68,27 @@ TEST_F(InterfaceHelperTest, GathersClassByClassAndADerivedOneOncePerMatchingClas
   EXPECT_EQ((*found)[2], static_cast<IProbe*>(a));
 }
 
-TEST_F(InterfaceHelperTest, InterfaceWithoutImplementationsFailsWithAnError) {
+TEST_F(InterfaceHelperTest, InterfacesWithoutAnEntryFailWithAnError) {
+  h.scene().CreateObject("p")->AddComponent<PlatformProbe>();
+  // Declared but implemented by no component class; implemented but not one of the system's.
   EXPECT_FALSE(InterfaceHelper::FindObjects<IUnused>("IUnused"));
   EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), 1u);
+  EXPECT_FALSE(InterfaceHelper::FindObjects<IPlatformProbe>("IPlatformProbe"));
+  EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), 2u);
+}
+
+TEST_F(InterfaceHelperTest, TheCarsOwnContractsAreLookedUp) {
+  RegisterConfigTypes();
+  InterfaceHelper::ResetTable();
+  auto* car = h.scene().CreateObject("car")->AddComponent<CarObject>();
+  auto found = InterfaceHelper::FindObjects<ICarConfigurator>("ICarConfigurator");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, (std::vector<ICarConfigurator*>{car}));
 }
 
 TEST_F(InterfaceHelperTest, CarListenersStayNoneWhenNoClassListens) {
+  RegisterConfigTypes();
+  InterfaceHelper::ResetTable();
   auto* car = h.scene().CreateObject("car")->AddComponent<CarObject>();
   car->LocateListeners();
   EXPECT_FALSE(car->listeners);
