@@ -71,6 +71,29 @@ TEST_F(CarObjectTest, DefaultsAreAppliedOnCreationAndPanelFollowsTheExteriorColo
   EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), blue);
 }
 
+TEST_F(CarObjectTest, PanelAnswersForTheCarThatStaysWhileAnotherIsBeingReplaced) {
+  car->configurationPresets = {red, blue, panelPreset};
+  car->defaultConfigurationPresets = {blue};
+  root->SetActive(true);
+  auto* newRoot = h.scene().CreateObject("NewCar");
+  newRoot->SetActive(false);
+  auto* newCar = newRoot->AddComponent<CarObject>();
+  newCar->configurationPresets = {red, blue, panelPreset};
+  newCar->defaultConfigurationPresets = {red};
+  h.scene().Destroy(root);  // gone at the end of the frame, still found until then
+  newRoot->SetActive(true);
+  auto list = panelPreset->PartsMaterials();
+  ASSERT_TRUE(list);
+  EXPECT_EQ((*list)[0]->name, "panel_red");
+
+  // No car at all: no list, and the data error is logged.
+  h.scene().DestroyImmediate(newRoot);
+  h.Step(1);
+  h.log().Clear();
+  EXPECT_FALSE(panelPreset->PartsMaterials());
+  EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), 1u);
+}
+
 TEST_F(CarObjectTest, SlotsSharingSlotZerosNameAreReplacedToo) {
   car->configurationPresets = {red, blue};
   root->SetActive(true);
@@ -168,6 +191,18 @@ TEST_F(CarObjectTest, PresetWithoutMaterialsForAMaterialCategoryIsADataError) {
   car->ActivatePreset(wrongKind);
   EXPECT_TRUE(car->IsPresetActive(red)) << "the failed activation is not recorded";
   EXPECT_FALSE(h.log().Lines(LogLevel::Error).empty());
+
+  // Categories of the group before the failing one keep their changes.
+  auto* lamp = h.scene().CreateObject("Lamp", root->transform());
+  lamp->SetActive(false);
+  ConfigurationCategory switched;
+  switched.groupId = PresetGroups::CAR_EXTERIOR_COLOR;
+  switched.switchableItems = {ConfigurationCategoryItem{"wrong", {lamp}}};
+  car->configurationGroups.insert(car->configurationGroups.begin(), switched);
+  car->ActivatePreset(wrongKind);
+  EXPECT_TRUE(lamp->activeSelf());
+  EXPECT_TRUE(car->IsPresetActive(red));
+  car->configurationGroups.erase(car->configurationGroups.begin());
 
   // Panel while no exterior colour is active: no list, same rule.
   car->currentActiveParts.clear();
