@@ -152,6 +152,17 @@ TEST_F(DoorTest, AddLightmapUsesTheFirstGroupListingTheRenderer) {
   EXPECT_EQ(renderer->sharedMaterials()[0]->GetTexture("_LMOpen").Get(), first.get());
   EXPECT_FLOAT_EQ(Lerp(), 1.f);
 
+  // A controller without a door gives fresh materials the closed weight, as a car starts.
+  door->DoorsEvent();
+  lm->door = nullptr;
+  renderer->SetSharedMaterials({material.get()});
+  lm->AddLightmap(renderer);
+  EXPECT_FLOAT_EQ(Lerp(), 1.f);
+  lm->door = door;
+  renderer->SetSharedMaterials({material.get()});
+  lm->AddLightmap(renderer);
+  EXPECT_FLOAT_EQ(Lerp(), 0.f) << "with the door open";
+
   auto* stranger = h.scene().CreateObject("S")->AddComponent<MeshRenderer>();
   stranger->SetSharedMaterials({material.get()});
   lm->AddLightmap(stranger);
