@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ObjectPooler.h"
+#include "app/RegisterSystemTypes.h"
 #include "engine/core/MathUtil.h"
 #include "engine/platform/TestHarness.h"
 
@@ -46,6 +47,7 @@ TEST_F(ObjectPoolerTest, NewTemplateIsRegisteredAndAnInactiveCopyIsFreeAgain) {
   EXPECT_FALSE(a->activeSelf());
   ASSERT_EQ(pooler->pooledObjects.size(), 1u);
   EXPECT_EQ(pooler->pooledObjects[0].Get(), effect);
+  EXPECT_FALSE(effect->activeSelf()) << "the template is left deactivated";
 }
 
 TEST_F(ObjectPoolerTest, BusyPoolGrowsOnlyWithWillGrow) {
@@ -108,6 +110,7 @@ TEST_F(ObjectPoolerTest, PoolsStayPairedWithTheirTemplates) {
 }
 
 TEST_F(ObjectPoolerTest, ACopiedPoolerNeverSharesCopies) {
+  RegisterSystemTypes();  // copies are made through the registry
   SceneObject* copy = pooler->GetPooledObject(effect);
   auto* clone = h.scene().Instantiate(*pooler->gameObject())->GetComponent<ObjectPooler>();
   ASSERT_NE(clone, nullptr);
