@@ -15,7 +15,8 @@ std::unique_ptr<RenderBackend> CreateRenderBackend(const std::string& name, cons
     error = "unknown backend '" + name + "' (expected filament or null)";
     return nullptr;
   }
-  if (!CheckXDisplay(error)) return nullptr;
+  XDisplayHold hold;  // until Filament has its own connection
+  if (!CheckXDisplay(error, &hold)) return nullptr;
 #if SHOWROOM_HAVE_FILAMENT_BACKEND
   std::string deviceError;
   auto backend = FilamentBackend::Create(options, deviceError);

@@ -26,7 +26,9 @@ std::unique_ptr<WindowHost> WindowHost::Create(const std::string& backend, int w
                                                const std::string& title, std::string& error,
                                                const std::string& fontPath) {
   // SDL would fall back to other video drivers or fail vaguely; say what is missing instead.
-  if (!CheckXDisplay(error)) return nullptr;
+  // The probe's connection stays until SDL and Filament have theirs.
+  XDisplayHold hold;
+  if (!CheckXDisplay(error, &hold)) return nullptr;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;

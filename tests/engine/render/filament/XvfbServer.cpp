@@ -30,7 +30,7 @@ std::string FindXvfb() {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(bool resetWhenIdle) {
     std::string xvfb = FindXvfb();
     if (xvfb.empty()) {
         error_ = "Xvfb is not installed (package xvfb); pixel tests need it";
@@ -47,8 +47,12 @@ XvfbServer::XvfbServer() {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              "-noreset", static_cast<char*>(nullptr));
+        if (resetWhenIdle)
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+        else
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -10,7 +10,8 @@ namespace showroom::test {
 // accepts connections (-displayfd), so nothing waits on a clock.
 class XvfbServer {
 public:
-    XvfbServer();
+    // resetWhenIdle: run as xvfb-run does, resetting whenever the last client leaves.
+    explicit XvfbServer(bool resetWhenIdle = false);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
