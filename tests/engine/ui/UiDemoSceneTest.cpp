@@ -42,5 +42,32 @@ TEST(UiDemoSceneTest, DragScriptMovesTheListUpAndItStaysInside) {
   EXPECT_LE(y, content->rect().height - scroll->viewRect()->rect().height + 1e-3f);
 }
 
+// One wheel notch towards the user, as the window host reports it (0.1 on the wheel axis), with
+// the mouse over the list: the list moves down a visible step, not a fraction of a pixel.
+TEST(UiDemoSceneTest, WheelNotchOverTheListScrollsItAVisibleStep) {
+  RegisterUiTypes();
+  Screen::SetSize(1280, 720);
+  TestHarness h(1.f / 30.f);
+  UiRuntime ui(h.loop());
+  AssetStore& store = AssetStore::Get();
+  store.SetRoot(SHOWROOM_DATA_DIR);
+  std::string error;
+  ASSERT_TRUE(SceneFile::Load(store, "scenes/ui-demo.scene.json", h.scene(), error)) << error;
+  auto script = ScriptedInputSource::Parse("5 mouse-move 640 330\n6 wheel -0.1\n12 wheel -0.1\n", "wheel.input", error);
+  ASSERT_TRUE(script) << error;
+  h.SetScript(*script);
+  auto* scroll = h.scene().FindObjectOfType<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  RectTransform* content = scroll->content.Get();
+  ASSERT_NE(content, nullptr);
+  h.Step(10);
+  float one = content->anchoredPosition().y;
+  // At least a third of a tile (200 high, 32 apart), at most one tile.
+  EXPECT_GE(one, 232.f / 3.f);
+  EXPECT_LE(one, 232.f);
+  h.Step(10);
+  EXPECT_NEAR(content->anchoredPosition().y, 2.f * one, 1e-3f);
+}
+
 }  // namespace
 }  // namespace showroom
