@@ -32,6 +32,7 @@ void RegisterSystemTypes() {
       .Field("resolutionScaling", &AppController::resolutionScaling)
       .Field("environment", &AppController::environment)
       .Field("carPrefab", &AppController::carPrefab)
+      .Optional()  // a broken car package must not keep the app from starting
       .Field("loadingText", &AppController::loadingText)
       .Field("loadingPanel", &AppController::loadingPanel)
       .Field("placementNotification", &AppController::placementNotification)

@@ -52,6 +52,9 @@ struct FieldType {
   int (*enumGet)(const void*) = nullptr;
   void (*enumSet)(void*, int) = nullptr;
   ArgKind eventArg = ArgKind::None;  // event lists
+  // An asset reference whose asset may fail to load without failing the file that holds it:
+  // the loader logs the error and leaves the reference empty, and the owner reports it.
+  bool optionalAsset = false;
   // Registered description of cppType (records, enums, ref targets), when registered.
   const TypeDesc* Target() const;
   std::string TargetName() const;
@@ -179,6 +182,12 @@ class TypeBuilder {
     else
       f.access = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
     d_->fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Marks the field registered last as an optional asset reference (see FieldType).
+  TypeBuilder& Optional() {
+    if (!d_->fields.empty() && d_->fields.back().type.kind == FieldKind::AssetRef) d_->fields.back().type.optionalAsset = true;
     return *this;
   }
 

@@ -235,6 +235,17 @@ void FieldCodec::ReadValue(const FieldType& type, void* v, const json& j, const 
     case FieldKind::AssetRef: {
       auto& r = *static_cast<RefBase*>(v);
       if (j.is_null()) return r.Reset();
+      if (type.optionalAsset && j.is_string()) {
+        try {
+          std::shared_ptr<Asset> a = ReadAsset(j, pointer, ctx);
+          CheckTarget(a.get(), type, pointer, ctx);
+          r.Reset(a.get());
+        } catch (const LoadError& e) {
+          Log::Error(e.what());
+          r.Reset();
+        }
+        return;
+      }
       std::shared_ptr<Asset> a = ReadAsset(j, pointer, ctx);
       CheckTarget(a.get(), type, pointer, ctx);
       r.Reset(a.get());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "app/AppController.h"
@@ -169,6 +170,43 @@ TEST_F(MainSceneTest, BrokenCarNameGivesAUserFacingErrorAndTheAppRuns) {
   app->SetCurrentCar(std::string("cars/testcar/testcar.template.json"));
   ASSERT_TRUE(h.StepUntil([&] { return app->CarLoaded(); }, 1000000));
   EXPECT_FALSE(app->currentCarGameobject->activeSelf()) << "waits for the next placement";
+}
+
+// A car package that is missing or broken on disk: the main scene still starts, says so on the
+// loading label and logs which file is wrong.
+TEST_F(MainSceneTest, MissingOrBrokenCarTemplateStillStartsTheApp) {
+  struct Case {
+    const char* what;
+    const char* content;  // null: the file is removed
+  };
+  for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "{ \"objects\": [ { \"id\": 1, "}}) {
+    auto root = std::filesystem::temp_directory_path() / ("showroom-broken-car-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(SHOWROOM_DATA_DIR, root, std::filesystem::copy_options::recursive);
+    auto tmpl = root / "cars/testcar/testcar.template.json";
+    if (c.content) {
+      std::ofstream(tmpl, std::ios::trunc) << c.content;
+    } else {
+      std::filesystem::remove(tmpl);
+    }
+    AssetStore::Get().SetRoot(root);
+    {
+      TestHarness run;
+      Scene::SetActive(&run.scene());
+      std::string error;
+      ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", run.scene(), error)) << c.what << ": " << error;
+      run.Step(30);
+      AppController* app = AppController::instance.Get();
+      ASSERT_NE(app, nullptr) << c.what;
+      EXPECT_FALSE(app->CarLoaded()) << c.what;
+      EXPECT_TRUE(app->loadingPanel->activeSelf()) << c.what;
+      EXPECT_EQ(app->loadingText->text, "CAR NOT AVAILABLE") << c.what;
+      EXPECT_TRUE(run.log().Contains(LogLevel::Error, "testcar.template.json")) << c.what;
+      EXPECT_TRUE(run.log().Contains(LogLevel::Error, "/carPrefab")) << c.what << ": the place in the scene file";
+    }
+    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+    std::filesystem::remove_all(root);
+  }
 }
 
 }  // namespace

@@ -292,6 +292,46 @@ TEST_F(SceneFileTest, TemplatesNeedOneRootAndCircularAssetsAreRefused) {
   EXPECT_EQ(store.CachedCount(), 0u);
 }
 
+// A component whose template reference may fail to load without failing the scene.
+class Showcase : public Component {
+ public:
+  Ref<Template> exhibit;
+  Ref<Template> required;
+};
+
+TEST_F(SceneFileTest, OptionalAssetReferencesFailAloneWithTheirPlace) {
+  if (!TypeRegistry::Get().Find<Showcase>())
+    Register<Showcase>("Showcase")
+        .Base<Component>()
+        .Field("exhibit", &Showcase::exhibit)
+        .Optional()
+        .Field("required", &Showcase::required);
+  WriteText(dir.path() / "broken.template.json", R"({"objects": [ {"id": 1, )");
+  struct Case {
+    const char* exhibit;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"gone.template.json", "gone.template.json"}, Case{"broken.template.json", "broken.template.json"},
+                        Case{"presets/red.asset.json", "expected"}, Case{"../outside.template.json", "outside"}}) {
+    log.Clear();
+    std::string text = std::string(R"({"objects": [{"id": 1, "components": [{"type": "Showcase", "fields": {"exhibit": ")") +
+                       c.exhibit + R"("}}]}]})";
+    Scene scene;
+    SceneFile::AttachTo(scene, SceneFile::Parse(text, "hall.scene.json", &store));
+    auto* showcase = scene.FindObjectOfType<Showcase>();
+    ASSERT_NE(showcase, nullptr) << c.exhibit;
+    EXPECT_FALSE(showcase->exhibit) << c.exhibit;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << c.exhibit;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "/objects/0/components/0/fields/exhibit")) << c.exhibit;
+  }
+  // The same path in a field that is not optional fails the whole file.
+  EXPECT_THROW(SceneFile::Parse(R"({"objects": [{"id": 1, "components": [{"type": "Showcase",
+                                  "fields": {"required": "gone.template.json"}}]}]})",
+                                "hall.scene.json", &store),
+               LoadError);
+}
+
+
 TEST_F(SceneFileTest, BadDataAssetsAreErrorsToo) {
   struct Case {
     const char* text;
