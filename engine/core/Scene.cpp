@@ -253,40 +253,32 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunUpdates() {
+// Calls `moment` on every behaviour whose flags, masked, equal `want`, in creation order.
+// Behaviours added during the loop wait for the next frame.
+template <typename F>
+void Scene::RunMoment(uint8_t mask, uint8_t want, F&& moment) {
   DispatchScope scope(dispatching_);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    const Slot& slot = live_[i];
-    if ((slot.flags & (RUNNABLE | STARTED | NO_UPDATE)) == (RUNNABLE | STARTED)) slot.c->Update();
+    const Slot slot = live_[i];
+    if ((slot.flags & mask) == want) moment(slot.c);
   }
+}
+
+void Scene::RunUpdates() {
+  RunMoment(RUNNABLE | STARTED | NO_UPDATE, RUNNABLE | STARTED, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdates() {
-  DispatchScope scope(dispatching_);
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Slot& slot = live_[i];
-    if ((slot.flags & (RUNNABLE | STARTED | NO_LATE_UPDATE)) == (RUNNABLE | STARTED)) slot.c->LateUpdate();
-  }
+  RunMoment(RUNNABLE | STARTED | NO_LATE_UPDATE, RUNNABLE | STARTED, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::RunGui() {
-  DispatchScope scope(dispatching_);
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Slot& slot = live_[i];
-    if ((slot.flags & (RUNNABLE | NO_GUI)) == RUNNABLE) slot.c->OnGUI();
-  }
+  RunMoment(RUNNABLE | NO_GUI, RUNNABLE, [](Component* c) { c->OnGUI(); });
 }
 
 void Scene::RunPause(bool paused) {
-  DispatchScope scope(dispatching_);
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Slot& slot = live_[i];
-    if (slot.flags & RUNNABLE) slot.c->OnApplicationPause(paused);
-  }
+  RunMoment(RUNNABLE, RUNNABLE, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Scene::RunRoutines() {

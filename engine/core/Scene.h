@@ -141,6 +141,7 @@ class Scene {
   };
   static constexpr uint8_t RUNNABLE = 1, STARTED = 2, NO_UPDATE = 4, NO_LATE_UPDATE = 8, NO_GUI = 16;
   void SetRunnable(Component* c, bool on);
+  template <typename F> void RunMoment(uint8_t mask, uint8_t want, F&& moment);
   std::vector<Slot> live_;
   size_t liveCount_ = 0;
   bool startsPending_ = false;
