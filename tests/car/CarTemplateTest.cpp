@@ -125,10 +125,12 @@ TEST_F(CarTemplateTest, PackageDataFitsTheConfigurationRules) {
         EXPECT_EQ(piece.find(' '), std::string::npos) << p->availableRegions;
       }
   }
-  for (auto& p : config->configurationPresets)
-    if (!p->partDependencies.empty())
-      for (auto& dep : SplitPresetList(p->partDependencies))
-        EXPECT_NE(std::find(partIds.begin(), partIds.end(), dep), partIds.end()) << p->path << " depends on " << dep;
+  for (auto& p : config->configurationPresets) {
+    if (p->partDependencies.empty()) continue;
+    for (auto& dep : SplitPresetList(p->partDependencies)) {
+      EXPECT_NE(std::find(partIds.begin(), partIds.end(), dep), partIds.end()) << p->path << " depends on " << dep;
+    }
+  }
 
   // Every group the car offers has an option in each region the package names, and before a
   // region is chosen.
@@ -179,7 +181,9 @@ TEST_F(CarTemplateTest, PackageDataFitsTheConfigurationRules) {
     EXPECT_NE(std::find(config->configurationPresets.begin(), config->configurationPresets.end(), d),
               config->configurationPresets.end()) << d->path;
     if (d->groupId == PresetGroups::CAR_EXTERIOR_COLOR) colourSeen = true;
-    if (d->groupId == PresetGroups::PANEL_COLOR) EXPECT_TRUE(colourSeen);
+    if (d->groupId == PresetGroups::PANEL_COLOR) {
+      EXPECT_TRUE(colourSeen);
+    }
   }
   EXPECT_TRUE(h.log().Lines(LogLevel::Error).empty());
   EXPECT_TRUE(h.log().Lines(LogLevel::Warning).empty());

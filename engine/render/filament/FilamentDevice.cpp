@@ -760,7 +760,7 @@ MaterialInstanceHandle FilamentDevice::CreateMaterialInstance(ShaderKind kind) {
     fl::MaterialInstance* mi = rec.material->createInstance();
     d.ApplyDefaults(mi, rec);
     MaterialInstanceHandle h{d.NewId()};
-    d.instances[h.id] = {mi, kind};
+    d.instances[h.id] = InstanceRec{mi, kind, {}};
     return h;
 }
 

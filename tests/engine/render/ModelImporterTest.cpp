@@ -72,7 +72,9 @@ TEST_F(TestCarImport, NodesBecomeNamedObjectsWithOneSlotPerPrimitive) {
         SceneObject* o = Node(*model_, c.path);
         ASSERT_NE(o, nullptr) << c.path;
         EXPECT_EQ(SlotNames(o), c.slots) << c.path;
-        if (auto* r = o->GetComponent<MeshRenderer>()) EXPECT_EQ(r->mesh->SubMeshCount(), c.slots.size()) << c.path;
+        if (auto* r = o->GetComponent<MeshRenderer>()) {
+          EXPECT_EQ(r->mesh->SubMeshCount(), c.slots.size()) << c.path;
+        }
     }
     EXPECT_EQ(Node(*model_, "TestCar")->transform()->childCount(), 9);
 }

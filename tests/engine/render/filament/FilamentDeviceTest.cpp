@@ -476,7 +476,9 @@ TEST_F(FilamentDeviceTest, FirstImageRowAppearsAtVZeroOnBothUvSets) {
     for (const Case& c : {Case{ShaderKind::Unlit, "mainTex", false}, Case{ShaderKind::BakedLit, "lmClose", true}}) {
         MaterialInstanceHandle mi = device_->CreateMaterialInstance(c.kind);
         ASSERT_TRUE(device_->SetTexture(mi, c.param, tex)) << c.param;
-        if (c.kind == ShaderKind::BakedLit) ASSERT_TRUE(device_->SetFloat(mi, "lmLerp", 1.0f));
+        if (c.kind == ShaderKind::BakedLit) {
+            ASSERT_TRUE(device_->SetFloat(mi, "lmLerp", 1.0f));
+        }
         MeshData mesh = MakeQuad(1.0f);
         if (c.secondSet) mesh.uv1 = mesh.uv0;
         RenderableHandle r = device_->CreateRenderable(device_->CreateMesh(mesh), {mi}, false, false);
