@@ -72,9 +72,28 @@ std::vector<Text::Line> Text::LayoutLines(float maxWidth) const {
   return lines;
 }
 
+const std::vector<Text::Line>& Text::CachedLines(float maxWidth) const {
+  const Font* f = EffectiveFont();
+  const uint64_t fontId = f ? f->InstanceId() : 0;
+  for (LinesCache& c : cache_)
+    if (c.font == fontId && fontId != 0 && c.fontSize == fontSize && c.richText == supportRichText &&
+        c.lineSpacing == lineSpacing && c.maxWidth == maxWidth && c.text == text)
+      return c.lines;
+  LinesCache& c = cache_[nextCache_];
+  nextCache_ = (nextCache_ + 1) % 2;
+  c.text = text;
+  c.font = fontId;
+  c.fontSize = fontSize;
+  c.richText = supportRichText;
+  c.lineSpacing = lineSpacing;
+  c.maxWidth = maxWidth;
+  c.lines = LayoutLines(maxWidth);
+  return c.lines;
+}
+
 float Text::preferredWidth() const {
   float w = 0.f;
-  for (auto& l : LayoutLines(-1.f)) w = std::max(w, l.width);
+  for (auto& l : CachedLines(-1.f)) w = std::max(w, l.width);
   return w;
 }
 
@@ -82,7 +101,7 @@ float Text::preferredHeight() const {
   RectTransform* rt = rectTransform();
   float width = horizontalOverflow == Overflow::Wrap && rt ? rt->rect().width : -1.f;
   float h = 0.f;
-  for (auto& l : LayoutLines(width)) h += l.height;
+  for (auto& l : CachedLines(width)) h += l.height;
   return h;
 }
 

@@ -49,6 +49,22 @@ class Text : public Graphic, public ILayoutElement {
   float minHeight() const override { return 0.f; }
 
   void Populate(UiDrawList& list, const UiDrawContext& ctx) const override;
+
+ private:
+  // Layout asks for the preferred sizes of every label every frame, while labels seldom change:
+  // the last line layouts are kept with everything they were computed from.
+  struct LinesCache {
+    std::string text;
+    uint64_t font = 0;
+    int fontSize = 0;
+    bool richText = false;
+    float lineSpacing = 0.f;
+    float maxWidth = 0.f;
+    std::vector<Line> lines;
+  };
+  const std::vector<Line>& CachedLines(float maxWidth) const;
+  mutable LinesCache cache_[2];
+  mutable unsigned nextCache_ = 0;
 };
 
 }  // namespace showroom

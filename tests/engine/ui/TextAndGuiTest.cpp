@@ -75,6 +75,13 @@ TEST_F(TextAndGuiTest, LongTextWrapsAtSpacesToTheRectWidth) {
   EXPECT_EQ(lines[0].glyphs.size(), 9u);
   EXPECT_EQ(lines[1].glyphs.size(), 6u);
   EXPECT_NEAR(t->preferredHeight(), 2 * Font::Default()->LineHeight(30), 1e-3f);
+  // Sizes follow every change of what they are measured from.
+  rt->SetSizeDelta({Width("door roof lights", 30) + 1.f, 100});
+  EXPECT_NEAR(t->preferredHeight(), Font::Default()->LineHeight(30), 1e-3f);
+  t->fontSize = 60;
+  EXPECT_NEAR(t->preferredWidth(), Width("door roof lights", 60), 1e-3f);
+  t->lineSpacing = 2.f;
+  EXPECT_GT(t->preferredHeight(), 2 * Font::Default()->LineHeight(60) - 1e-3f);
 }
 
 TEST_F(TextAndGuiTest, BadFontBytesAreRefused) {
