@@ -47,19 +47,26 @@ std::string Component::ToString() const { return (object_ ? object_->name : name
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
   if (!routine.Valid()) return {};
-  Scene* s = scene();
-  if (!s || destroyed_ || !object_->activeInHierarchy()) {
-    Log::Error("Coroutine couldn't be started because the the game object '" + (object_ ? object_->name : name) +
-               "' is inactive!");
-    return {};
-  }
+  if (!CanStartRoutines()) return {};
+  return Adopt(std::move(routine), "");
+}
+
+bool Component::CanStartRoutines() const {
+  if (scene() && !destroyed_ && object_->activeInHierarchy()) return true;
+  Log::Error("Coroutine couldn't be started because the the game object '" + (object_ ? object_->name : name) +
+             "' is inactive!");
+  return false;
+}
+
+RoutineHandle Component::Adopt(Routine routine, const std::string& routineName) {
   auto state = std::make_shared<RoutineState>();
+  state->name = routineName;
   state->handle = routine.Release();
   state->handle.promise().state = state;
   state->owner = this;
   state->ownerLiveness = LivenessToken();
   routines_.push_back(state);
-  s->AddRoutine(state);
+  scene()->AddRoutine(state);
   return RoutineHandle(state);
 }
 
@@ -70,23 +77,10 @@ RoutineHandle Component::StartCoroutine(const std::string& routineName, const Va
     Log::Error("Coroutine '" + routineName + "' couldn't be started: " + ToString() + " has no such routine");
     return {};
   }
-  Scene* s = scene();
-  if (!s || destroyed_ || !object_->activeInHierarchy()) {
-    Log::Error("Coroutine couldn't be started because the the game object '" + (object_ ? object_->name : name) +
-               "' is inactive!");
-    return {};
-  }
+  if (!CanStartRoutines()) return {};
   Routine routine = r->start(this, argument);
   if (!routine.Valid()) return {};
-  auto state = std::make_shared<RoutineState>();
-  state->name = routineName;
-  state->handle = routine.Release();
-  state->handle.promise().state = state;
-  state->owner = this;
-  state->ownerLiveness = LivenessToken();
-  routines_.push_back(state);
-  s->AddRoutine(state);
-  return RoutineHandle(state);
+  return Adopt(std::move(routine), routineName);
 }
 
 static void StopState(const std::shared_ptr<RoutineState>& r) {

@@ -86,6 +86,10 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
   void MarkUnused(unsigned flag);
+  // Takes a routine into this component's and its scene's lists and runs it to its first wait.
+  RoutineHandle Adopt(Routine routine, const std::string& routineName);
+  // False, with the error line, when the object is not active in a scene.
+  bool CanStartRoutines() const;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -315,6 +315,10 @@ void Scene::RunDelayedCalls() {
     if (d.liveness->alive && !d.target->destroyed_) TypeRegistry::Get().InvokeOperation(d.target, d.operation, {});
 }
 
+static void RefuseTransformDestroy(const Component* c) {
+  Log::Error("Can't destroy Transform component of " + c->ToString() + ". Destroy the scene object instead.");
+}
+
 void Scene::Destroy(Object* target) {
   if (IsAbsent(target)) return;
   if (auto* o = dynamic_cast<SceneObject*>(target)) {
@@ -322,8 +326,7 @@ void Scene::Destroy(Object* target) {
     o->destroyPending_ = true;
   } else if (auto* c = dynamic_cast<Component*>(target)) {
     if (dynamic_cast<Transform*>(c)) {
-      Log::Error("Can't destroy Transform component of " + c->ToString() + ". Destroy the scene object instead.");
-      return;
+      return RefuseTransformDestroy(c);
     }
     if (c->destroyed_) return;
   } else {
@@ -345,8 +348,7 @@ void Scene::DestroyImmediate(Object* target) {
     DestroyObjectNow(o);
   } else if (auto* c = dynamic_cast<Component*>(target)) {
     if (dynamic_cast<Transform*>(c)) {
-      Log::Error("Can't destroy Transform component of " + c->ToString() + ". Destroy the scene object instead.");
-      return;
+      return RefuseTransformDestroy(c);
     }
     DestroyComponentNow(c);
   } else {
@@ -354,10 +356,9 @@ void Scene::DestroyImmediate(Object* target) {
   }
 }
 
-void Scene::DestroyComponentNow(Component* c) {
-  if (c->destroyed_) return;
-  DispatchScope scope(dispatching_);
-  DisableComponent(c);
+// The destruction moment of one component (already disabled): its routines stop, OnDestroy runs
+// if it was created, and it leaves the behaviour list. Routines its OnDestroy starts stop too.
+void Scene::EndComponent(Component* c) {
   c->StopAllCoroutines();
   c->destroyed_ = true;
   c->runnable_ = false;
@@ -367,6 +368,13 @@ void Scene::DestroyComponentNow(Component* c) {
     live_[c->slot_] = {nullptr, 0};
     --liveCount_;
   }
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  DispatchScope scope(dispatching_);
+  DisableComponent(c);
+  EndComponent(c);
   SceneObject* o = c->object_;
   c->MarkDead();
   if (!o) return;
@@ -391,16 +399,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     for (auto& c : x->components_) comps.emplace_back(c.get());
   for (auto& r : comps) {
     Component* c = r.Get();
-    if (!c || c->destroyed_) continue;
-    c->StopAllCoroutines();
-    c->destroyed_ = true;
-    c->runnable_ = false;
-    if (c->awoken_ && c->participates_) c->OnDestroy();
-    c->StopAllCoroutines();
-    if (c->slot_ < live_.size() && live_[c->slot_].c == c) {
-      live_[c->slot_] = {nullptr, 0};
-      --liveCount_;
-    }
+    if (c && !c->destroyed_) EndComponent(c);
   }
   for (auto* x : all) {
     x->MarkDead();
@@ -594,21 +593,22 @@ SceneObject* Instantiate(const SceneObject& original, const glm::vec3& p, const 
   return s ? s->Instantiate(original, p, r, parent) : nullptr;
 }
 
+// The scene a scene object or component belongs to; null for anything else.
+static Scene* SceneOf(Object* target) {
+  if (auto* o = dynamic_cast<SceneObject*>(target)) return o->scene();
+  if (auto* c = dynamic_cast<Component*>(target)) return c->scene();
+  return nullptr;
+}
+
 void Destroy(Object* target) {
   if (IsAbsent(target)) return;
-  Scene* s = nullptr;
-  if (auto* o = dynamic_cast<SceneObject*>(target)) s = o->scene();
-  else if (auto* c = dynamic_cast<Component*>(target)) s = c->scene();
-  if (s) s->Destroy(target);
+  if (Scene* s = SceneOf(target)) s->Destroy(target);
   else Log::Error("Destroy: " + target->ToString() + " is not part of a scene");
 }
 
 void DestroyImmediate(Object* target) {
   if (IsAbsent(target)) return;
-  Scene* s = nullptr;
-  if (auto* o = dynamic_cast<SceneObject*>(target)) s = o->scene();
-  else if (auto* c = dynamic_cast<Component*>(target)) s = c->scene();
-  if (s) s->DestroyImmediate(target);
+  if (Scene* s = SceneOf(target)) s->DestroyImmediate(target);
   else Log::Error("DestroyImmediate: " + target->ToString() + " is not part of a scene");
 }
 

@@ -124,6 +124,7 @@ class Scene {
   void RegisterBehaviour(Component* c);
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);
+  void EndComponent(Component* c);
   void DestroyComponentNow(Component* c);
   void DestroyObjectNow(SceneObject* o);
   void DetachFromParent(SceneObject* o, std::unique_ptr<SceneObject>& out);
