@@ -7,20 +7,15 @@
 #include <X11/Xlib.h>
 
 #include "engine/platform/DisplayCheck.h"
-#include "tests/engine/render/filament/XvfbServer.h"
+#include "tests/engine/render/filament/XvfbSuite.h"
 
 namespace showroom {
 namespace {
 
 // An Xvfb as xvfb-run starts it: every time its last client leaves it resets, and connections
 // made meanwhile are refused.
-class DisplayCheckTest : public ::testing::Test {
+class DisplayCheckTest : public test::XvfbSuite<true> {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(/*resetWhenIdle=*/true); }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
     if (!xvfb_->IsRunning()) GTEST_SKIP() << "no Xvfb: " << xvfb_->GetError();
     if (const char* d = std::getenv("DISPLAY")) oldDisplay_ = d;
@@ -30,10 +25,8 @@ class DisplayCheckTest : public ::testing::Test {
     if (oldDisplay_) setenv("DISPLAY", oldDisplay_->c_str(), 1);
     else unsetenv("DISPLAY");
   }
-  static test::XvfbServer* xvfb_;
   std::optional<std::string> oldDisplay_;
 };
-test::XvfbServer* DisplayCheckTest::xvfb_ = nullptr;
 
 TEST_F(DisplayCheckTest, OpensAResettingDisplayEveryTime) {
   // Each check is the only client, so each one's goodbye resets the server for the next.

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include "tests/engine/render/filament/XvfbServer.h"
+#include "tests/engine/render/filament/XvfbSuite.h"
 
 namespace showroom {
 namespace {
@@ -137,23 +137,16 @@ TEST(ShowroomRunTest, WithoutADisplayFilamentSaysWhatIsMissing) {
   }
 }
 
-class ShowroomPixelsTest : public ::testing::Test {
+class ShowroomPixelsTest : public test::XvfbSuite<> {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(); }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
     if (!xvfb_->IsRunning()) GTEST_SKIP() << "no Xvfb: " << xvfb_->GetError();
     display_.emplace(xvfb_->GetDisplay());
   }
   void TearDown() override { display_.reset(); }
 
-  static test::XvfbServer* xvfb_;
   std::optional<DisplayScope> display_;
 };
-test::XvfbServer* ShowroomPixelsTest::xvfb_ = nullptr;
 
 TEST_F(ShowroomPixelsTest, HeadlessWritesScreenshotsAtFramesAndOfTheLastFrame) {
   fs::path dir = TempDir("shots");

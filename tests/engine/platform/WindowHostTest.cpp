@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "tests/engine/render/filament/XvfbServer.h"
+#include "tests/engine/render/filament/XvfbSuite.h"
 
 namespace showroom {
 namespace {
@@ -21,13 +21,8 @@ struct TouchLog : public Component {
   void Update() override { touches->push_back(Input::Current().touchCount()); }
 };
 
-class WindowHostTest : public ::testing::Test {
+class WindowHostTest : public test::XvfbSuite<> {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(); }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
     if (!xvfb_->IsRunning()) GTEST_SKIP() << "no Xvfb: " << xvfb_->GetError();
     if (const char* d = std::getenv("DISPLAY")) oldDisplay_ = d;
@@ -40,10 +35,8 @@ class WindowHostTest : public ::testing::Test {
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
-  static test::XvfbServer* xvfb_;
   std::optional<std::string> oldDisplay_;
 };
-test::XvfbServer* WindowHostTest::xvfb_ = nullptr;
 
 TEST_F(WindowHostTest, SdlEventsReachInputAndQuitEndsTheRun) {
   std::string error;

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "XvfbServer.h"
+#include "XvfbSuite.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -53,13 +53,8 @@ std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b) {
     return std::make_shared<Texture>(2, 2, px);
 }
 
-class FilamentBackendTest : public ::testing::Test {
+class FilamentBackendTest : public test::XvfbSuite<> {
 protected:
-    static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(); }
-    static void TearDownTestSuite() {
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
 
     void SetUp() override {
         ASSERT_TRUE(xvfb_->IsRunning()) << xvfb_->GetError();
@@ -112,7 +107,6 @@ protected:
     }
     static Rgb Centre(const std::vector<uint8_t>& px) { return Pixel(px, W / 2, H / 2); }
 
-    static test::XvfbServer* xvfb_;
     LogCapture log_;
     FrameLoop loop_;
     std::unique_ptr<FilamentBackend> backend_;
@@ -120,7 +114,6 @@ protected:
     Camera* camera_ = nullptr;
 };
 
-test::XvfbServer* FilamentBackendTest::xvfb_ = nullptr;
 
 TEST_F(FilamentBackendTest, LitColourChangedAtRunTimeChangesThePixels) {
     EXPECT_LT(Centre(Read()).Sum(), 10);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "XWindow.h"
-#include "XvfbServer.h"
+#include "XvfbSuite.h"
 
 namespace showroom {
 namespace {
@@ -33,13 +33,8 @@ MeshData MakeQuad(float half) {
 
 glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z)); }
 
-class FilamentDeviceTest : public ::testing::Test {
+class FilamentDeviceTest : public test::XvfbSuite<> {
 protected:
-    static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(); }
-    static void TearDownTestSuite() {
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
 
     void SetUp() override {
         ASSERT_TRUE(xvfb_->IsRunning()) << xvfb_->GetError();
@@ -82,11 +77,9 @@ protected:
         return r;
     }
 
-    static test::XvfbServer* xvfb_;
     std::unique_ptr<FilamentDevice> device_;
 };
 
-test::XvfbServer* FilamentDeviceTest::xvfb_ = nullptr;
 
 TEST_F(FilamentDeviceTest, LitQuadShowsItsBaseColorAndFollowsChanges) {
     std::vector<uint8_t> empty = Read();

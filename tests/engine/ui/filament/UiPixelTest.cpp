@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "XvfbServer.h"
+#include "XvfbSuite.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -37,13 +37,8 @@ struct Rgb {
   int r, g, b;
 };
 
-class UiPixelTest : public ::testing::Test {
+class UiPixelTest : public test::XvfbSuite<> {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new test::XvfbServer(); }
-  static void TearDownTestSuite() {
-    delete xvfb_;
-    xvfb_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(xvfb_->IsRunning()) << xvfb_->GetError();
     setenv("DISPLAY", xvfb_->GetDisplay().c_str(), 1);
@@ -77,14 +72,12 @@ class UiPixelTest : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
 
-  static test::XvfbServer* xvfb_;
   LogCapture log_;
   FrameLoop loop_;
   std::unique_ptr<FilamentBackend> backend_;
   std::unique_ptr<UiRuntime> runtime_;
 };
 
-test::XvfbServer* UiPixelTest::xvfb_ = nullptr;
 
 TEST_F(UiPixelTest, ImageLabelAndButtonOverTheScene) {
   // The scene: a white square in front of the camera, on black.
