@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "tests/engine/io/LoadGate.h"
 #include "AppFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/TypeRegistry.h"
@@ -179,33 +180,7 @@ TEST(AppControllerLoading, PathOutsideTheAssetRootIsRefused) {
   EXPECT_FALSE(f.h.log().Lines(LogLevel::Error).empty());
 }
 
-// Holds the store's worker before each stage until the test lets it go.
-class Gate {
- public:
-  void Pass(const std::string&, const std::string& stage) {
-    std::unique_lock<std::mutex> lock(m_);
-    waiting_ = stage;
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return open_ > 0; });
-    --open_;
-    waiting_.clear();
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(m_);
-    ++open_;
-    cv_.notify_all();
-  }
-  void WaitFor(const std::string& stage) {
-    std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return waiting_ == stage; });
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::string waiting_;
-  int open_ = 0;
-};
+using Gate = test::LoadGate;
 
 TEST(AppControllerLoading, LabelShowsTheProgressOfTheLoadEveryFrame) {
   AppFixture f;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "tests/engine/io/LoadGate.h"
 #include "engine/core/Routine.h"
 #include "engine/io/AppServices.h"
 #include "engine/io/AssetStore.h"
@@ -121,34 +122,7 @@ TEST_F(AssetStoreTest, RegisteredLoadersHandleTheirExtension) {
   EXPECT_EQ(t->path, "notes/a.txt");
 }
 
-// Holds the worker before each stage until the test lets it go, so every frame sees a known state.
-class Gate {
- public:
-  void Pass(const std::string&, const std::string& stage) {
-    std::unique_lock<std::mutex> lock(m_);
-    waiting_ = stage;
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return open_ > 0; });
-    --open_;
-    waiting_.clear();
-  }
-  // Lets one stage run, then waits until the worker is at the next gate or done with the job.
-  void Open() {
-    std::lock_guard<std::mutex> lock(m_);
-    ++open_;
-    cv_.notify_all();
-  }
-  void WaitFor(const std::string& stage) {
-    std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return waiting_ == stage; });
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::string waiting_;
-  int open_ = 0;
-};
+using Gate = test::LoadGate;
 
 TEST_F(AssetStoreTest, AsyncLoadGrowsOverFramesAndFinishesOnTheMainThread) {
   TestHarness h;
