@@ -8,9 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/AssetStore.h"
 
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 
 namespace showroom {
 namespace {

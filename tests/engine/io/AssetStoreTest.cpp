@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <unistd.h>
 
 #include "tests/engine/io/LoadGate.h"
