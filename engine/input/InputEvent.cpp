@@ -39,55 +39,45 @@ InputEvent Make(InputEventType type) {
   e.type = type;
   return e;
 }
+// A finger event, with or without a position.
+InputEvent Finger(InputEventType type, int fingerId, const glm::vec2* position) {
+  InputEvent e = Make(type);
+  e.fingerId = fingerId;
+  if (position) e.position = *position;
+  else e.hasPosition = false;
+  return e;
+}
+InputEvent Button(InputEventType type, int button, glm::vec2 position) {
+  InputEvent e = Make(type);
+  e.button = button;
+  e.position = position;
+  return e;
+}
+InputEvent Key(InputEventType type, std::string key) {
+  InputEvent e = Make(type);
+  e.hasPosition = false;
+  e.key = std::move(key);
+  return e;
+}
 }  // namespace
 
 InputEvent InputEvent::PointerDown(int fingerId, glm::vec2 position) {
-  InputEvent e = Make(InputEventType::PointerDown);
-  e.fingerId = fingerId;
-  e.position = position;
-  return e;
+  return Finger(InputEventType::PointerDown, fingerId, &position);
 }
-
 InputEvent InputEvent::PointerMove(int fingerId, glm::vec2 position) {
-  InputEvent e = Make(InputEventType::PointerMove);
-  e.fingerId = fingerId;
-  e.position = position;
-  return e;
+  return Finger(InputEventType::PointerMove, fingerId, &position);
 }
-
-InputEvent InputEvent::PointerUp(int fingerId) {
-  InputEvent e = Make(InputEventType::PointerUp);
-  e.fingerId = fingerId;
-  e.hasPosition = false;
-  return e;
-}
-
+InputEvent InputEvent::PointerUp(int fingerId) { return Finger(InputEventType::PointerUp, fingerId, nullptr); }
 InputEvent InputEvent::PointerUp(int fingerId, glm::vec2 position) {
-  InputEvent e = Make(InputEventType::PointerUp);
-  e.fingerId = fingerId;
-  e.position = position;
-  return e;
+  return Finger(InputEventType::PointerUp, fingerId, &position);
 }
-
-InputEvent InputEvent::PointerCancel(int fingerId) {
-  InputEvent e = Make(InputEventType::PointerCancel);
-  e.fingerId = fingerId;
-  e.hasPosition = false;
-  return e;
-}
+InputEvent InputEvent::PointerCancel(int fingerId) { return Finger(InputEventType::PointerCancel, fingerId, nullptr); }
 
 InputEvent InputEvent::MouseButtonDown(int button, glm::vec2 position) {
-  InputEvent e = Make(InputEventType::MouseButtonDown);
-  e.button = button;
-  e.position = position;
-  return e;
+  return Button(InputEventType::MouseButtonDown, button, position);
 }
-
 InputEvent InputEvent::MouseButtonUp(int button, glm::vec2 position) {
-  InputEvent e = Make(InputEventType::MouseButtonUp);
-  e.button = button;
-  e.position = position;
-  return e;
+  return Button(InputEventType::MouseButtonUp, button, position);
 }
 
 InputEvent InputEvent::MouseMove(glm::vec2 position) {
@@ -103,18 +93,7 @@ InputEvent InputEvent::Wheel(float delta) {
   return e;
 }
 
-InputEvent InputEvent::KeyDown(std::string key) {
-  InputEvent e = Make(InputEventType::KeyDown);
-  e.hasPosition = false;
-  e.key = std::move(key);
-  return e;
-}
-
-InputEvent InputEvent::KeyUp(std::string key) {
-  InputEvent e = Make(InputEventType::KeyUp);
-  e.hasPosition = false;
-  e.key = std::move(key);
-  return e;
-}
+InputEvent InputEvent::KeyDown(std::string key) { return Key(InputEventType::KeyDown, std::move(key)); }
+InputEvent InputEvent::KeyUp(std::string key) { return Key(InputEventType::KeyUp, std::move(key)); }
 
 }  // namespace showroom
