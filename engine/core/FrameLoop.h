@@ -36,7 +36,6 @@ class FrameLoop {
   void SetScene(std::unique_ptr<Scene> scene);
   // Replaces the scene at the end of the current frame; the factory builds it.
   void RequestSceneChange(std::function<std::unique_ptr<Scene>()> factory);
-  bool SceneChangePending() const { return bool(pendingScene_); }
 
   int AddHook(FramePhase phase, std::function<void()> fn);
   void RemoveHook(int id);

@@ -71,27 +71,6 @@ float DeltaAngle(float a, float b) {
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
-
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
-
-float MoveTowards(float c, float target, float maxDelta) {
-  if (std::fabs(target - c) <= maxDelta) return target;
-  return c + (target > c ? maxDelta : -maxDelta);
-}
-
-float SmoothStep(float from, float to, float t) {
-  t = Clamp01(t);
-  t = -2.f * t * t * t + 3.f * t * t;
-  return to * t + from * (1.f - t);
-}
-
-float Angle(const glm::vec3& a, const glm::vec3& b) {
-  float d = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-  if (d < 1e-15f) return 0.f;
-  return glm::degrees(std::acos(glm::clamp(glm::dot(a, b) / d, -1.f, 1.f)));
-}
-
 double RoundHalfEven(double v) { return std::nearbyint(v); }  // default mode: ties to even
 int RoundToInt(float v) { return int(std::nearbyint(v)); }
 

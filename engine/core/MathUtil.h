@@ -28,12 +28,6 @@ float LerpAngle(float a, float b, float t);
 // Signed shortest difference b - a in -180..180.
 float DeltaAngle(float a, float b);
 float Repeat(float t, float length);
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
-float InverseLerp(float a, float b, float v);
-float MoveTowards(float current, float target, float maxDelta);
-float SmoothStep(float from, float to, float t);
-// Angle in degrees between two vectors (0..180).
-float Angle(const glm::vec3& a, const glm::vec3& b);
 
 // Round to nearest, ties to even (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double v);

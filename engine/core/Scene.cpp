@@ -96,12 +96,6 @@ bool Scene::AppendDetachedChild(SceneObject& parent, std::unique_ptr<SceneObject
   return true;
 }
 
-std::vector<SceneObject*> Scene::RootObjects() const {
-  std::vector<SceneObject*> out;
-  for (auto& r : roots_) out.push_back(r.get());
-  return out;
-}
-
 std::vector<std::unique_ptr<SceneObject>>& Scene::SiblingsOf(SceneObject* o) {
   return o->parent_ ? o->parent_->children_ : roots_;
 }

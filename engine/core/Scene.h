@@ -34,7 +34,6 @@ class Scene {
   void AttachAll(std::vector<std::unique_ptr<SceneObject>> roots);
 
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-  std::vector<SceneObject*> RootObjects() const;
 
   // Deep copy of original (a template or a scene object): references inside the copy point into
   // the copy, references outside stay.
@@ -101,7 +100,6 @@ class Scene {
   // Tears everything down with OnDisable/OnDestroy (scene unload).
   void Unload();
 
-  size_t BehaviourCount() const { return liveCount_; }
 
  private:
   friend class SceneObject;
