@@ -15,6 +15,10 @@ class Asset : public Object {
   std::string path;
   std::string ToString() const override { return name + " (" + KindName() + ")"; }
   virtual std::string KindName() const { return "Asset"; }
+  // Checks the fields a data file has just set, before anything uses the asset. Empty when they
+  // are usable; otherwise what was expected, with `field` set to the place below the file's
+  // "fields" as a JSON pointer ("/values/2/name"), or left empty for the asset as a whole.
+  virtual std::string CheckFields(std::string& /*field*/) const { return {}; }
 };
 
 }  // namespace showroom

@@ -30,6 +30,8 @@ std::shared_ptr<Asset> DataAssetFile::Build(const json& doc, const std::string& 
   ctx.file = fileName;
   if (assets) ctx.loadAsset = [assets](const std::string& p) { return assets->LoadOrThrow(p); };
   if (auto fields = doc.find("fields"); fields != doc.end()) FieldCodec::ReadFields(*t, asset.get(), *fields, "/fields", ctx);
+  std::string field;
+  if (std::string problem = asset->CheckFields(field); !problem.empty()) throw LoadError(fileName, "/fields" + field, problem);
   return asset;
 }
 

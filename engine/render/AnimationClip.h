@@ -18,6 +18,8 @@ public:
     // whatever reaches this asset reaches its owner.
     Ref<Asset> owner;
     std::string KindName() const override { return "AnimationClip"; }
+    // Every curve names a known property and interpolation, and its keys fit its values.
+    std::string CheckFields(std::string& field) const override;
 };
 
 }  // namespace showroom

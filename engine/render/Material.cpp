@@ -2,7 +2,7 @@
 
 namespace showroom {
 
-Material::Material() : Material(&Shader::Default()) {}
+Material::Material() { name = "Material"; }
 
 Material::Material(const Shader* shader, std::string materialName) {
     name = std::move(materialName);
@@ -83,5 +83,48 @@ void Material::SetVector(std::string_view property, const glm::vec4& value) {
 }
 
 glm::vec4 Material::GetVector(std::string_view property) const { return Numeric(property); }
+
+namespace {
+
+template <typename List, typename Name>
+std::string QuotedList(const List& items, Name name) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "\"" : ", \"") + std::string(name(item)) + "\"";
+    return out;
+}
+
+}  // namespace
+
+std::string Material::CheckFields(std::string& field) const {
+    const Shader* s = Shader::Find(shaderName);
+    if (!s) {
+        field = "/shader";
+        std::string names = QuotedList(Shader::All(), [](const Shader* x) { return x->name(); });
+        if (shaderName.empty()) return "expected a shader name, one of " + names;
+        return "expected one of the shaders " + names + ", got \"" + shaderName + "\"";
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        const MaterialValue& v = values[i];
+        const std::string place = "/values/" + std::to_string(i);
+        const ShaderProperty* p = s->FindProperty(v.name);
+        if (!p) {
+            field = place + "/name";
+            return "expected a property of " + s->name() + " (" +
+                   QuotedList(s->properties(), [](const ShaderProperty& x) { return x.name; }) + "), got \"" + v.name + "\"";
+        }
+        for (size_t k = 0; k < i; ++k)
+            if (values[k].name == v.name) {
+                field = place + "/name";
+                return "expected each property once, \"" + v.name + "\" is also set at /values/" + std::to_string(k);
+            }
+        const bool givesTexture = v.isTexture || v.texture.WasSet();
+        if ((p->type == ShaderPropertyType::Texture) != givesTexture) {
+            field = place;
+            return p->type == ShaderPropertyType::Texture ? "expected a texture for \"" + v.name + "\", got a value"
+                                                          : "expected a value for \"" + v.name + "\", got a texture";
+        }
+    }
+    return {};
+}
 
 }  // namespace showroom

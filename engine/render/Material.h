@@ -16,12 +16,15 @@
 
 namespace showroom {
 
-// A shader with property values. Values may be set for names the shader does not have (they
+// A shader with property values. Code may set values for names the shader does not have (they
 // are kept and read back, the shader ignores them); HasProperty tells what the shader reads.
+// Data files may not: there an unknown name is a typo.
 // A copy is a new material with the same name and values. Every change bumps Version(), which
 // backends compare to push only what changed.
 class Material : public Asset {
 public:
+    // No shader named yet: draws with the default one, and a data file that names none is
+    // refused (the name stays empty until a shader is set).
     Material();
     explicit Material(const Shader* shader, std::string name = "Material");
     Material(const Material& other);
@@ -56,6 +59,9 @@ public:
     // For edits made through the serialised fields directly.
     void MarkChanged() { ++version_; }
     std::string KindName() const override { return "Material"; }
+    // A data file names a built-in shader and sets only properties it reads, each once and of
+    // its kind (textures for texture properties, values for the others).
+    std::string CheckFields(std::string& field) const override;
 
 private:
     MaterialValue& ValueFor(std::string_view property);

@@ -26,6 +26,12 @@ bool Mesh::IsValid(std::string* why) const {
     return true;
 }
 
+std::string Mesh::CheckFields(std::string& field) const {
+    std::string why;
+    if (IsValid(&why)) return {};
+    return "expected a mesh with vertices, got one with " + why + " (meshes come from .glb and .gltf files)";
+}
+
 namespace {
 
 void AddQuad(Mesh& m, glm::vec3 c, glm::vec3 u, glm::vec3 v) {

@@ -38,6 +38,8 @@ public:
     void MarkChanged() { ++version_; }
     uint64_t Version() const { return version_; }
     std::string KindName() const override { return "Mesh"; }
+    // Data files carry no vertices (meshes come from model files).
+    std::string CheckFields(std::string& field) const override;
 
     // Process-wide primitives: a 1x1 plane on y = 0 facing up, a unit cube centred on the origin.
     static Mesh* Plane();

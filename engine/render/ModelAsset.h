@@ -35,6 +35,8 @@ public:
     Material* FindMaterial(const std::string& name) const;
     AnimationClip* FindClip(const std::string& name) const;
     std::string KindName() const override { return "Model"; }
+    // Data files carry no hierarchy (models come from model files).
+    std::string CheckFields(std::string& field) const override;
 };
 
 }  // namespace showroom

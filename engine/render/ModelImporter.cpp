@@ -260,6 +260,11 @@ Material* ModelAsset::FindMaterial(const std::string& n) const {
     return nullptr;
 }
 
+std::string ModelAsset::CheckFields(std::string& field) const {
+    if (root) return {};
+    return "expected a model with objects, got none (models come from .glb and .gltf files)";
+}
+
 AnimationClip* ModelAsset::FindClip(const std::string& n) const {
     for (auto& c : clips)
         if (c->name == n) return c.get();

@@ -19,6 +19,8 @@ public:
     // The rectangle's size in pixels.
     glm::vec2 NativeSize() const { return {rect.z, rect.w}; }
     std::string KindName() const override { return "Sprite"; }
+    // A texture, a rectangle of positive size inside it and a positive scale.
+    std::string CheckFields(std::string& field) const override;
 };
 
 }  // namespace showroom

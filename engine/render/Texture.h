@@ -29,6 +29,8 @@ public:
     bool SetPixels(int w, int h, std::vector<uint8_t> rgba);
     uint64_t Version() const { return version_; }
     std::string KindName() const override { return "Texture"; }
+    // The size must be that of the pixels; data files carry none (pixels come from image files).
+    std::string CheckFields(std::string& field) const override;
 
     // A shared 2x2 white texture that lives for the whole process.
     static Texture* White();

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "RenderFixture.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/DataAssetFile.h"
+#include "engine/io/LoadError.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLoaders.h"
 
 namespace showroom {
 namespace {
@@ -175,6 +180,75 @@ TEST_F(PerInstanceMaterials, RegisteredFieldsReachTheMaterials) {
     EXPECT_NE(TypeRegistry::Get().Find("Camera")->FindField("fieldOfView"), nullptr);
     ASSERT_NE(TypeRegistry::Get().Find("Light"), nullptr);
     EXPECT_NE(TypeRegistry::Get().Find("Material")->FindField("values"), nullptr);
+}
+
+// Material data files: an authored typo is refused with the file and the place, never drawn
+// with a stand-in.
+class MaterialFile : public RenderTest {
+protected:
+    MaterialFile() : store(SHOWROOM_DATA_DIR) { RegisterRenderLoaders(store); }
+    // The load error of a material file with these fields; empty when it loads.
+    std::string ErrorOf(const nlohmann::json& fields) {
+        try {
+            DataAssetFile::Build({{"type", "Material"}, {"fields", fields}}, "paint.asset.json", &store);
+            return {};
+        } catch (const LoadError& e) {
+            return e.what();
+        }
+    }
+    AssetStore store;
+};
+
+TEST_F(MaterialFile, ShaderPropertiesAndValueKindsAreChecked) {
+    using nlohmann::json;
+    const json color = {{"name", "_Color"}, {"value", {1, 0, 0, 1}}};
+    const json lightMap = {{"name", "_LMOpen"}, {"texture", "cars/testcar/lm_open.png"}, {"isTexture", true}};
+    struct Case {
+        const char* what;
+        json fields;
+        const char* error;  // the whole line up to the list of choices; empty: loads
+    };
+    const Case cases[] = {
+        {"baked shader with its maps", {{"shader", "Showroom/BakedLit"}, {"values", {color, lightMap}}}, ""},
+        {"no texture on purpose", {{"shader", "Showroom/Unlit"}, {"values", {{{"name", "_MainTex"}, {"isTexture", true}}}}}, ""},
+        {"no shader", {{"values", {color}}}, "paint.asset.json: at /fields/shader: expected a shader name, one of"},
+        {"empty shader", {{"shader", ""}}, "paint.asset.json: at /fields/shader: expected a shader name, one of"},
+        {"unknown shader", {{"shader", "Standard"}}, "paint.asset.json: at /fields/shader: expected one of the shaders"},
+        {"unknown property", {{"shader", "Showroom/Lit"}, {"values", {color, {{"name", "_Colour"}, {"value", {1, 1, 1, 1}}}}}},
+         "paint.asset.json: at /fields/values/1/name: expected a property of Showroom/Lit"},
+        {"property of another shader", {{"shader", "Showroom/Lit"}, {"values", {lightMap}}},
+         "paint.asset.json: at /fields/values/0/name: expected a property of Showroom/Lit"},
+        {"empty property name", {{"shader", "Showroom/Unlit"}, {"values", {{{"value", {1, 1, 1, 1}}}}}},
+         "paint.asset.json: at /fields/values/0/name: expected a property of Showroom/Unlit"},
+        {"property set twice", {{"shader", "Showroom/Lit"}, {"values", {color, color}}},
+         "paint.asset.json: at /fields/values/1/name: expected each property once, \"_Color\" is also set at /values/0"},
+        {"value for a texture", {{"shader", "Showroom/Unlit"}, {"values", {{{"name", "_MainTex"}, {"value", {1, 0, 0, 0}}}}}},
+         "paint.asset.json: at /fields/values/0: expected a texture for \"_MainTex\", got a value"},
+        {"texture for a value", {{"shader", "Showroom/Lit"}, {"values", {{{"name", "_Metallic"}, {"texture", "cars/testcar/lm_open.png"}}}}},
+         "paint.asset.json: at /fields/values/0: expected a value for \"_Metallic\", got a texture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error = ErrorOf(c.fields);
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+    // The choices are named, so the fix is in the message.
+    EXPECT_NE(ErrorOf({{"shader", "Standard"}}).find("\"Showroom/BakedLit\""), std::string::npos);
+    EXPECT_NE(ErrorOf({{"shader", "Showroom/Unlit"}, {"values", {{{"name", "_Colour"}}}}}).find("\"_Color\", \"_MainTex\""),
+              std::string::npos);
+}
+
+TEST_F(MaterialFile, ShippedMaterialsLoad) {
+    for (const char* path : {"materials/testcar/paint_red.asset.json", "materials/testcar/panel_blue.asset.json"}) {
+        std::string error;
+        auto m = store.Load<Material>(path, error);
+        ASSERT_TRUE(m) << error;
+        EXPECT_TRUE(m->HasProperty("_LMLerp")) << path;
+    }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "RenderFixture.h"
 #include "engine/io/AssetStore.h"
+#include "engine/io/DataAssetFile.h"
+#include "engine/io/LoadError.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/RenderLoaders.h"
+#include "engine/render/Sprite.h"
 
 namespace showroom {
 namespace {
@@ -73,6 +78,68 @@ TEST_F(RenderLoaders, ModelStaysLoadedWhileTheSceneDrawsItsParts) {
     scene().DestroyImmediate(car);
     store.UnloadUnusedAssets();
     EXPECT_FALSE(store.Find("cars/testcar/testcar.glb"));
+}
+
+nlohmann::json With(nlohmann::json base, const nlohmann::json& change) {
+    base.update(change);
+    return base;
+}
+
+// Data files of the render kinds: what cannot be drawn as written is refused with the place.
+TEST_F(RenderLoaders, DataFilesThatCannotBeDrawnAsWrittenAreRefused) {
+    using nlohmann::json;
+    const json clip = {{"path", "Door"}, {"property", "localPosition"}, {"components", 3},
+                       {"times", {0, 1}}, {"values", {0, 0, 0, 1, 0, 0}}};
+    struct Case {
+        const char* what;
+        json file;
+        const char* error;  // start of the error; empty: loads
+    };
+    const Case cases[] = {
+        {"texture declaring a size", {{"type", "Texture"}, {"fields", {{"width", 100000}, {"height", 100000}}}},
+         "x.asset.json: at /fields/width: expected pixel data for a 100000 x 100000 texture, got none"},
+        {"texture without anything", {{"type", "Texture"}, {"fields", json::object()}},
+         "x.asset.json: at /fields: expected pixel data for a 0 x 0 texture, got none"},
+        {"mesh", {{"type", "Mesh"}, {"fields", json::object()}}, "x.asset.json: at /fields: expected a mesh with vertices"},
+        {"model", {{"type", "Model"}, {"fields", json::object()}}, "x.asset.json: at /fields: expected a model with objects"},
+        {"sprite", {{"type", "Sprite"}, {"fields", {{"texture", "ui/panel.png"}, {"rect", {0, 0, 16, 16}}}}}, ""},
+        {"sprite without a texture", {{"type", "Sprite"}, {"fields", {{"rect", {0, 0, 16, 16}}}}},
+         "x.asset.json: at /fields/texture: expected a texture"},
+        {"sprite past its texture", {{"type", "Sprite"}, {"fields", {{"texture", "ui/panel.png"}, {"rect", {8, 0, 16, 16}}}}},
+         "x.asset.json: at /fields/rect: expected a rectangle of positive size inside the 16 x 16 texture, got [8, 0, 16, 16]"},
+        {"sprite of no size", {{"type", "Sprite"}, {"fields", {{"texture", "ui/panel.png"}}}},
+         "x.asset.json: at /fields/rect: expected a rectangle of positive size inside the 16 x 16 texture, got [0, 0, 0, 0]"},
+        {"sprite scale", {{"type", "Sprite"}, {"fields", {{"texture", "ui/panel.png"}, {"rect", {0, 0, 16, 16}}, {"pixelsPerUnit", 0}}}},
+         "x.asset.json: at /fields/pixelsPerUnit: expected a positive number, got 0"},
+        {"clip", {{"type", "AnimationClip"}, {"fields", {{"length", 1}, {"curves", {clip}}}}}, ""},
+        {"clip property", {{"type", "AnimationClip"}, {"fields", {{"curves", {With(clip, {{"property", "position"}})}}}}},
+         "x.asset.json: at /fields/curves/0/property: expected \"localPosition\", \"localRotation\", \"localScale\" or \"weights\", got \"position\""},
+        {"clip interpolation", {{"type", "AnimationClip"}, {"fields", {{"curves", {With(clip, {{"interpolation", "smooth"}})}}}}},
+         "x.asset.json: at /fields/curves/0/interpolation: expected \"linear\", \"step\" or \"cubic\", got \"smooth\""},
+        {"clip times", {{"type", "AnimationClip"}, {"fields", {{"curves", {With(clip, {{"times", {1, 0}}})}}}}},
+         "x.asset.json: at /fields/curves/0/times: expected times that do not decrease"},
+        {"clip value count", {{"type", "AnimationClip"}, {"fields", {{"curves", {With(clip, {{"values", {0, 0, 0}}})}}}}},
+         "x.asset.json: at /fields/curves/0/values: expected 6 values (2 keys of 3), got 3"},
+        {"clip components", {{"type", "AnimationClip"}, {"fields", {{"curves", {With(clip, {{"components", 0}})}}}}},
+         "x.asset.json: at /fields/curves/0/components: expected 3 components for \"localPosition\", got 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        try {
+            DataAssetFile::Build(c.file, "x.asset.json", &store);
+        } catch (const LoadError& e) {
+            error = e.what();
+        }
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+    // The shipped sprites pass.
+    std::string error;
+    EXPECT_TRUE(store.Load<Sprite>("ui/tile-red.asset.json", error)) << error;
 }
 
 }  // namespace
