@@ -5,6 +5,7 @@
 #include "app/FPSCounterQel.h"
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
+#include "camera/RegisterCameraTypes.h"
 #include "config/RegisterConfigTypes.h"
 #include "engine/ar/ARSession.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +21,7 @@ void RegisterSystemTypes() {
   RegisterArTypes();
 
   RegisterConfigTypes();
+  RegisterCameraTypes();
 
   // Application core.
   reg.Register<CategorySprites>("CategorySprites")
@@ -64,7 +66,7 @@ void RegisterSystemTypes() {
       .Base<Component>()
       .Field("loadIndex", &SceneLoader::loadIndex)
       .Field("onStart", &SceneLoader::onStart)
-      .Method("LoadScene", &SceneLoader::LoadScene)
+      .Method("LoadScene", static_cast<void (SceneLoader::*)(int)>(&SceneLoader::LoadScene))
       .Method("LoadSceneByName", &SceneLoader::LoadSceneByName);
   reg.Register<FPSCounterQel>("FPSCounterQel")
       .Base<Component>()
