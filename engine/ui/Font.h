@@ -13,13 +13,16 @@ namespace showroom {
 
 class Texture;
 
-// A TrueType font. Metrics scale with the size; glyph images are rasterised on demand into one
-// atlas texture per pixel size (Latin-1 code points; others show as '?').
+// A TrueType (or OpenType) font, read with FreeType. Font files come from outside, so a file is
+// checked whole before use and any damage is refused with an error. Metrics scale with the size;
+// glyph images are rasterised on demand into one atlas texture per pixel size (Latin-1 code
+// points; others show as '?').
 class Font : public Asset {
  public:
   // Glyph images are made up to this pixel size; larger text scales them up. Keeps one atlas
-  // within 2048x2048.
+  // within MAX_ATLAS_SIZE x MAX_ATLAS_SIZE.
   static constexpr int MAX_PIXEL_SIZE = 128;
+  static constexpr int MAX_ATLAS_SIZE = 2048;
   // Atlases kept per font; past this, text uses the nearest size already made.
   static constexpr size_t MAX_ATLASES = 24;
 
@@ -27,12 +30,17 @@ class Font : public Asset {
   ~Font() override;
   Font(const Font&) = delete;
 
-  // Null with `error` set when the bytes are not a usable TrueType font.
+  // The UI font when a text names none, relative to the asset root.
+  static constexpr const char* DEFAULT_PATH = "fonts/DejaVuSans.ttf";
+
+  // Null with `error` set when the bytes are not a usable font (damaged, truncated, no Unicode
+  // character map, no outlines).
   static std::shared_ptr<Font> FromBytes(std::string bytes, std::string& error);
   // The same checks without making a font (safe on any thread).
   static bool Validate(const std::string& bytes, std::string& error);
   static std::shared_ptr<Font> LoadFile(const std::string& file, std::string& error);
-  // DejaVu Sans from the data directory, loaded once; null (with an error logged) if missing.
+  // DEFAULT_PATH through the engine's asset store, so it comes from the asset root the app runs
+  // on; loaded once per root. Null (with an error logged once) if missing or damaged.
   static Font* Default();
 
   float Ascent(float size) const;   // above the baseline, positive

@@ -188,6 +188,7 @@ namespace showroom::testing {
 namespace {
 
 TEST(FontTest, HugeTextScalesBoundedGlyphImages) {
+  AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
   const Font* font = Font::Default();
   ASSERT_NE(font, nullptr);
   Font::Glyph small, huge;

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputEvent.h"
+#include "engine/io/AssetStore.h"
 #include "engine/platform/TestHarness.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -19,12 +20,13 @@
 namespace showroom::testing {
 
 // A 2560x1440 screen (scale 1: canvas units are pixels) with one screen-space canvas and an
-// event system, stepped at 30 frames per second.
+// event system, stepped at 30 frames per second, on the shipped asset root (the default font).
 class UiTestScene : public ::testing::Test {
  protected:
   static constexpr float DT = 1.f / 30.f;
 
   void SetUp() override {
+    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
     RegisterUiTypes();
     Screen::SetSize(2560, 1440);
     Gui::Reset();

@@ -9,6 +9,7 @@
 #include "XvfbSuite.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -42,6 +43,7 @@ class UiPixelTest : public test::XvfbSuite<> {
   void SetUp() override {
     ASSERT_TRUE(xvfb_->IsRunning()) << xvfb_->GetError();
     setenv("DISPLAY", xvfb_->GetDisplay().c_str(), 1);
+    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);  // the default font
     RegisterUiTypes();
     Screen::SetSize(W, H);
     DeviceOptions options;
