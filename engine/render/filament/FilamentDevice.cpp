@@ -1076,7 +1076,14 @@ void FilamentDevice::DrawGuiLabel(const glm::vec4& rect, std::string_view text, 
 bool FilamentDevice::RenderFrame() {
     Impl& d = *impl_;
     d.PrepareGui();
-    if (!d.renderer->beginFrame(d.swapChain)) return false;
+    if (!d.renderer->beginFrame(d.swapChain)) {
+        // A skipped frame submits nothing, yet the GUI pass above has queued new geometry and
+        // the release of the last frame's. Without a flush that work (and the handles it holds)
+        // piles up until the backend runs out of them; the flush also lets the GPU fence that
+        // decides the skipping advance.
+        d.engine->flushAndWait();
+        return false;
+    }
     d.renderer->render(d.view);
     d.renderer->render(d.uiView);
     d.renderer->endFrame();

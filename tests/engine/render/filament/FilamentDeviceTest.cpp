@@ -389,6 +389,25 @@ TEST_F(FilamentDeviceTest, GuiCallbackDrawsLabels) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+TEST_F(FilamentDeviceTest, FramesRenderedFasterThanTheGpuKeepTheGuiPassBounded) {
+    // Many clip rects give the GUI pass many primitives a frame, as a busy screen does. Frames
+    // come back to back, so Filament skips most of them.
+    std::vector<OverlayQuad> quads;
+    for (int i = 0; i < 40; ++i) {
+        OverlayQuad q;
+        q.rect = {float(i), 0.0f, 10.0f, 10.0f};
+        q.color = {0.0f, 1.0f, 0.0f, 1.0f};
+        q.clipped = true;
+        q.clipRect = {float(i), 0.0f, 20.0f, 20.0f};
+        quads.push_back(q);
+    }
+    device_->SetOverlay(quads);
+    device_->SetGuiCallback([&] { device_->DrawGuiLabel({4.0f, 40.0f, 120.0f, 40.0f}, "Label", 16.0f, {1, 1, 1, 1}); });
+    for (int frame = 0; frame < 3000; ++frame) device_->RenderFrame();
+    std::vector<uint8_t> px = Read();
+    EXPECT_GT(Pixel(px, 5, H - 5).g, 200);  // still drawing
+}
+
 TEST_F(FilamentDeviceTest, LoadsTheStudioEnvironmentAndRefusesBadFiles) {
     std::string dir = std::string(SHOWROOM_DATA_DIR) + "/environments/studio/";
     std::string error;
