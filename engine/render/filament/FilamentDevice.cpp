@@ -1067,10 +1067,18 @@ void FilamentDevice::SetGuiCallback(std::function<void()> callback) { impl_->gui
 void FilamentDevice::DrawGuiLabel(const glm::vec4& rect, std::string_view text, float sizePx, const glm::vec4& rgba) {
     Impl& d = *impl_;
     if (!d.inGui || text.empty()) return;
+    if (!(rect.z > 0.0f) || !(rect.w > 0.0f)) return;  // nothing fits (NaN included)
     ImDrawList* list = ImGui::GetForegroundDrawList();
-    ImVec2 topLeft = ToImGui(rect.x, rect.y + rect.w, static_cast<float>(d.height));
+    const float h = static_cast<float>(d.height);
+    ImVec2 topLeft = ToImGui(rect.x, rect.y + rect.w, h);
+    ImVec2 bottomRight = ToImGui(rect.x + rect.z, rect.y, h);
+    // Lines break at spaces to stay inside the rect (a word longer than a line breaks where it
+    // must); what still overflows, below or to the right, is cut at the rect.
+    ImVec4 clip(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    list->PushClipRect(topLeft, bottomRight, true);
     list->AddText(ImGui::GetFont(), std::max(1.0f, sizePx), topLeft, ToImColor(rgba), text.data(),
-                  text.data() + text.size());
+                  text.data() + text.size(), rect.z, &clip);
+    list->PopClipRect();
 }
 
 bool FilamentDevice::RenderFrame() {

@@ -90,7 +90,8 @@ public:
     void SetOverlay(const std::vector<OverlayQuad>& quads, const std::vector<OverlayTriangle>& triangles = {});
     // Called once per frame inside an ImGui frame, after the overlay.
     void SetGuiCallback(std::function<void()> callback);
-    // Only valid inside the GUI callback. Text starts at the rect's top-left corner.
+    // Only valid inside the GUI callback. Text starts at the rect's top-left corner, wraps at
+    // word boundaries to the rect's width and is clipped to the rect.
     void DrawGuiLabel(const glm::vec4& rect, std::string_view text, float sizePx, const glm::vec4& rgba);
 
     // Renders one frame; false when Filament skipped it.

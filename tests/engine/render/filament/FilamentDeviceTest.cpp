@@ -389,6 +389,49 @@ TEST_F(FilamentDeviceTest, GuiCallbackDrawsLabels) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+TEST_F(FilamentDeviceTest, GuiLabelWrapsAtWordsInsideItsRectAndIsClippedToIt) {
+    struct Case {
+        const char* name;
+        glm::vec4 rect;  // bottom-left origin, y up
+        const char* text;
+        int minLines;    // text rows expected inside the rect
+    };
+    // One line of "WWW WWW WWW" at 16 px is about 95 px wide.
+    const Case cases[] = {
+        {"three words, one per line", {4.0f, 20.0f, 40.0f, 70.0f}, "WWW WWW WWW", 3},
+        {"more lines than fit: cut at the bottom", {4.0f, 50.0f, 40.0f, 24.0f}, "WWW WWW WWW WWW", 1},
+        {"one word wider than the rect", {4.0f, 20.0f, 20.0f, 70.0f}, "WWWWWWWWWWWW", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_->SetGuiCallback([&] { device_->DrawGuiLabel(c.rect, c.text, 16.0f, {1.0f, 1.0f, 0.0f, 1.0f}); });
+        std::vector<uint8_t> px = Read();
+        // The rect in rows from the top.
+        int left = int(c.rect.x), right = int(c.rect.x + c.rect.z);
+        int top = int(H - (c.rect.y + c.rect.w)), bottom = int(H - c.rect.y);
+        int inside = 0, outside = 0, lines = 0;
+        bool lastRowLit = false;
+        for (int y = 0; y < int(H); ++y) {
+            bool rowLit = false;
+            for (int x = 0; x < int(W); ++x) {
+                Rgb p = Pixel(px, uint32_t(x), uint32_t(y));
+                if (p.r + p.g + p.b <= 30) continue;
+                if (x >= left && x < right && y >= top && y < bottom) {
+                    ++inside;
+                    rowLit = true;
+                } else {
+                    ++outside;
+                }
+            }
+            if (rowLit && !lastRowLit) ++lines;
+            lastRowLit = rowLit;
+        }
+        EXPECT_GT(inside, 30);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GE(lines, c.minLines);
+    }
+}
+
 TEST_F(FilamentDeviceTest, FramesRenderedFasterThanTheGpuKeepTheGuiPassBounded) {
     // Many clip rects give the GUI pass many primitives a frame, as a busy screen does. Frames
     // come back to back, so Filament skips most of them.
