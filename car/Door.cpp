@@ -14,19 +14,22 @@ void Door::Awake() {
   openTimer = openTime;  // no blend due
 }
 
+// The way back is as long as the way already travelled: the remaining distance to the old
+// target, in this door's seconds, so a toggle mid-blend continues from the current weight
+// whatever openTime is.
+float Door::RestartTimer() const { return std::fabs(currentBlend - targetBlend) * openTime; }
+
 // A part set left open while the car was switched off closes when it comes back.
 void Door::OnEnable() {
   if (!opened) return;
-  openTimer = std::fabs(currentBlend - targetBlend);
+  openTimer = RestartTimer();
   opened = false;
   targetBlend = 0.f;
   blending = true;
 }
 
 void Door::DoorsEvent() {
-  // The remaining distance, used as seconds: with openTime 1 a toggle mid-blend continues from
-  // the current weight without a jump.
-  openTimer = std::fabs(currentBlend - targetBlend);
+  openTimer = RestartTimer();
   targetBlend = opened ? 0.f : 1.f;
   opened = !opened;
   blending = true;

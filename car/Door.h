@@ -24,6 +24,9 @@ class Door : public Component {
   void Update() override;
   // Toggles the part set and starts the blend.
   void DoorsEvent();
+
+ private:
+  float RestartTimer() const;
 };
 
 }  // namespace showroom

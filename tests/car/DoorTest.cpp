@@ -50,15 +50,16 @@ TEST_F(DoorTest, FullOpeningTakesOpenTime) {
   EXPECT_FALSE(door->blending);
 }
 
-TEST_F(DoorTest, ToggleMidBlendRestartsAtTheTravelledDistance) {
+TEST_F(DoorTest, ToggleMidBlendContinuesFromTheCurrentWeightForEveryDuration) {
   struct Case {
     float openTime;
-    float jumpTo;        // blend right after the first frame of the way back
-    int framesToClosed;  // further frames until closed
+    float timerAtToggle;  // the travelled share of the blend, in the door's own seconds
+    float nextBlend;      // blend right after the first frame of the way back
+    int framesToClosed;   // further frames until closed
   };
-  // openTime 1: continues from 0.3 without a jump; openTime 2: the timer restarts at 0.7 s, so
-  // the blend jumps to 1 - 0.7/2 = 0.65 and closing takes another 1.3 s.
-  for (Case c : {Case{1.f, 0.2f, 3}, Case{2.f, 0.6f, 13}}) {
+  // Toggled at 0.3 on the way open: the way back starts at 0.3 whatever the duration, and takes
+  // 0.3 x openTime.
+  for (Case c : {Case{1.f, 0.7f, 0.2f, 3}, Case{2.f, 1.4f, 0.25f, 6}}) {
     SCOPED_TRACE(c.openTime);
     door->openTime = c.openTime;
     obj->SetActive(true);
@@ -66,17 +67,32 @@ TEST_F(DoorTest, ToggleMidBlendRestartsAtTheTravelledDistance) {
     h.Step(int(0.3f * c.openTime / 0.1f + 0.5f));
     ASSERT_NEAR(door->currentBlend, 0.3f, 1e-5f);
     door->DoorsEvent();
-    EXPECT_NEAR(door->openTimer, 0.7f, 1e-5f * 10);
+    EXPECT_NEAR(door->openTimer, c.timerAtToggle, 1e-4f);
     EXPECT_FALSE(door->Opened());
     h.Step(1);
-    EXPECT_NEAR(door->currentBlend, c.jumpTo, 1e-4f);
+    EXPECT_NEAR(door->currentBlend, c.nextBlend, 1e-4f);
     h.Step(c.framesToClosed - 2);
     EXPECT_TRUE(door->blending);
+    EXPECT_GT(door->currentBlend, 0.f);
     h.Step(1);
     EXPECT_FLOAT_EQ(door->currentBlend, 0.f);
     EXPECT_FALSE(door->blending);
     obj->SetActive(false);
   }
+}
+
+TEST_F(DoorTest, EnablingMidOpeningClosesFromTheCurrentWeight) {
+  door->openTime = 2.f;
+  obj->SetActive(true);
+  door->DoorsEvent();
+  h.Step(6);
+  ASSERT_NEAR(door->currentBlend, 0.3f, 1e-5f);
+  obj->SetActive(false);
+  obj->SetActive(true);
+  EXPECT_FALSE(door->Opened());
+  h.Step(1);
+  EXPECT_NEAR(door->currentBlend, 0.25f, 1e-4f);
+  EXPECT_NEAR(Lerp(), 0.75f, 1e-4f);
 }
 
 TEST_F(DoorTest, LerpPowerShapesTheWeight) {
