@@ -1,5 +1,6 @@
 #include "CarCustomPanelPreset.h"
 
+#include "app/AppController.h"
 #include "config/CarObject.h"
 #include "config/PresetGroups.h"
 #include "engine/core/Log.h"
@@ -7,17 +8,33 @@
 
 namespace showroom {
 
-std::optional<std::vector<Ref<Material>>> CarCustomPanelPreset::PartsMaterials() const {
+namespace {
+// A car being replaced stays in the scene until the frame ends; it must not answer for the new
+// one.
+bool BeingDestroyed(const CarObject& car) {
+  for (Transform* t = car.transform(); t; t = t->parent())
+    if (t->gameObject()->IsDestroyPending()) return true;
+  return false;
+}
+
+bool Usable(const CarObject* car) { return !IsAbsent(car) && car->gameObject() && !BeingDestroyed(*car); }
+
+const CarObject* ConfiguredCar() {
+  if (AppController* app = AppController::instance.Get())
+    if (Usable(app->currentCar.Get())) return app->currentCar.Get();
   Scene* scene = Scene::Active();
-  // A car being replaced is still in the scene until the frame ends; it must not answer for
-  // the new one.
-  CarObject* car = nullptr;
-  if (scene)
-    for (auto* c : scene->FindObjectsOfType<CarObject>())
-      if (!c->gameObject()->IsDestroyPending()) {
-        car = c;
-        break;
-      }
+  if (!scene) return nullptr;
+  for (bool includeInactive : {false, true})
+    for (auto* c : scene->FindObjectsOfType<CarObject>(includeInactive))
+      if (Usable(c)) return c;
+  return nullptr;
+}
+}  // namespace
+
+std::optional<std::vector<Ref<Material>>> CarCustomPanelPreset::PartsMaterials() const { return PartsMaterialsFor(nullptr); }
+
+std::optional<std::vector<Ref<Material>>> CarCustomPanelPreset::PartsMaterialsFor(const CarObject* asking) const {
+  const CarObject* car = Usable(asking) ? asking : ConfiguredCar();
   if (!car) {
     Log::Error("Panel preset " + name + " needs a car configuration in the scene");
     return std::nullopt;

@@ -10,8 +10,12 @@ namespace showroom {
 class CarCustomPanelPreset : public BasicCarPreset, public IPartMaterialsProviter {
  public:
   std::vector<SerializedList> partsMaterialsArray;
-  // Worked out anew at every read from the first active CarObject of the scene.
+  // Worked out anew at every read, for the car being configured: the application controller's
+  // current car, else the first car of the scene (active ones first). Placed or not, a car
+  // counts; one being destroyed does not.
   std::optional<std::vector<Ref<Material>>> PartsMaterials() const override;
+  // The same for `car` when it is asking (and not being destroyed).
+  std::optional<std::vector<Ref<Material>>> PartsMaterialsFor(const CarObject* car) const override;
   std::string KindName() const override { return "CarCustomPanelPreset"; }
 };
 

@@ -9,6 +9,20 @@
 
 namespace showroom {
 
+namespace {
+// The preset's materials as they are for this car, read anew at every use: a panel's list
+// depends on the asking car's exterior colour, placed or not.
+class MaterialsForCar final : public IPartMaterialsProviter {
+ public:
+  MaterialsForCar(const IPartMaterialsProviter& preset, const CarObject* car) : preset_(preset), car_(car) {}
+  std::optional<std::vector<Ref<Material>>> PartsMaterials() const override { return preset_.PartsMaterialsFor(car_); }
+
+ private:
+  const IPartMaterialsProviter& preset_;
+  const CarObject* car_;
+};
+}  // namespace
+
 CarObject::CarObject(const CarObject& o)
     : Component(o),
       configurationGroups(o.configurationGroups),
@@ -53,9 +67,11 @@ void CarObject::ActivatePreset(BasicCarPreset* preset) {
       currentActiveParts.emplace(preset->groupId, Ref<BasicCarPreset>(preset));
     }
   }
-  if (listeners)
-    for (auto* l : *listeners)
-      if (l) l->HandleConfigurationChange(preset);
+  if (!listeners) return;
+  // A copy: a listener may switch the car off (clearing the list) or look them up again.
+  auto round = *listeners;
+  for (auto& l : round)
+    if (auto* listener = l.Get()) listener->HandleConfigurationChange(preset);
 }
 
 bool CarObject::SetConfigurationPreset(BasicCarPreset* preset) {
@@ -69,7 +85,7 @@ bool CarObject::SetConfigurationPreset(BasicCarPreset* preset) {
                    " provides no materials for a category with material groups");
         return false;
       }
-      if (!category.ApplyColor(*provider, lmControllers)) {
+      if (!category.ApplyColor(MaterialsForCar(*provider, this), lmControllers)) {
         Log::Error("Preset " + preset->name + " of group " + preset->groupId + " provides no materials");
         return false;
       }
@@ -125,7 +141,7 @@ bool ConfigurationCategory::ApplyColor(const IPartMaterialsProviter& preset,
 }
 
 void CarObject::LocateListeners() {
-  auto found = InterfaceHelper::FindObjects<IConfigurationChangedListener>("IConfigurationChangedListener");
+  auto found = InterfaceHelper::FindRefs<IConfigurationChangedListener>("IConfigurationChangedListener");
   if (found) listeners = *found;
 }
 

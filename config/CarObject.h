@@ -8,6 +8,7 @@
 #include "config/ConfigurationCategory.h"
 #include "config/ICarConfigurator.h"
 #include "config/IConfigurationChangedListener.h"
+#include "config/InterfaceRef.h"
 #include "engine/core/Component.h"
 
 namespace showroom {
@@ -28,8 +29,9 @@ class CarObject : public Component, public ICarConfigurator {
   std::vector<Ref<LightmapController>> lmControllers;
   // Group id -> active preset. Held weakly: presets are shared assets.
   std::map<std::string, Ref<BasicCarPreset>> currentActiveParts;
-  // None until LocateListeners finds some.
-  std::optional<std::vector<IConfigurationChangedListener*>> listeners;
+  // None until LocateListeners finds some. Held weakly: a listener may be destroyed before the
+  // next activation, and is then skipped.
+  std::optional<std::vector<InterfaceRef<IConfigurationChangedListener>>> listeners;
 
   CarObject() = default;
   // Settings only: a copy is a fresh car that applies its defaults on creation.

@@ -6,6 +6,7 @@
 
 namespace showroom {
 
+class CarObject;
 class Material;
 
 // A preset that hands out materials: entry i goes to material group i of its category.
@@ -14,6 +15,11 @@ class IPartMaterialsProviter {
  public:
   virtual ~IPartMaterialsProviter() = default;
   virtual std::optional<std::vector<Ref<Material>>> PartsMaterials() const = 0;
+  // The materials when `car` is the one being configured. Only a preset whose list depends on
+  // the car's state needs the car; the rest answer as PartsMaterials.
+  virtual std::optional<std::vector<Ref<Material>>> PartsMaterialsFor(const CarObject* car) const {
+    return PartsMaterials();
+  }
 };
 
 }  // namespace showroom

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "config/InterfaceRef.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,8 +23,19 @@ class InterfaceHelper {
   static void DeclareSystemInterface(const std::type_info& iface);
 
   // nullopt when the lookup fails (the interface has no entry, or its entry lists no class).
+  // The pointers are for use at once; keep FindRefs' handles across frames.
   template <typename T>
   static std::optional<std::vector<T*>> FindObjects(const std::string& interfaceName) {
+    auto found = FindRefs<T>(interfaceName);
+    if (!found) return std::nullopt;
+    std::vector<T*> out;
+    for (auto& r : *found) out.push_back(r.Get());
+    return out;
+  }
+
+  // The same lookup as handles that read as absent once their component is destroyed.
+  template <typename T>
+  static std::optional<std::vector<InterfaceRef<T>>> FindRefs(const std::string& interfaceName) {
     auto classes = ClassesOf(typeid(T));
     if (!classes) {
       Log::Error("Interface " + interfaceName + " is not implemented by any component class");
@@ -33,7 +45,7 @@ class InterfaceHelper {
       Log::Error("No descendants found for type " + interfaceName);
       return std::nullopt;
     }
-    std::vector<T*> out;
+    std::vector<InterfaceRef<T>> out;
     for (Component* c : Gather(*classes)) {
       const TypeDesc* t = TypeRegistry::Get().TypeOf(*c);
       void* p = t ? t->CastTo(typeid(T), c) : nullptr;
@@ -41,7 +53,7 @@ class InterfaceHelper {
         Log::Error("Unable to cast '" + c->TypeName() + "' to '" + interfaceName + "'");
         continue;
       }
-      out.push_back(static_cast<T*>(p));
+      out.emplace_back(c, static_cast<T*>(p));
     }
     return out;
   }

@@ -10,6 +10,8 @@
 #include "config/PresetGroups.h"
 #include "config/WheelPreset.h"
 
+#include <functional>
+
 namespace showroom {
 namespace {
 
@@ -92,6 +94,38 @@ TEST_F(CarObjectTest, PanelAnswersForTheCarThatStaysWhileAnotherIsBeingReplaced)
   h.log().Clear();
   EXPECT_FALSE(panelPreset->PartsMaterials());
   EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(CarObjectTest, PanelFollowsTheCarBeingConfiguredWhileItIsInactive) {
+  car->configurationPresets = {red, blue, green, panelPreset};
+  car->defaultConfigurationPresets = {blue, panelPreset};
+  root->SetActive(true);
+  ASSERT_EQ(SlotNames(panel), (std::vector<std::string>{"panel_blue"}));
+  root->SetActive(false);  // loaded, not placed yet
+  // Another car that is active and shows red must not answer for this one.
+  auto* otherRoot = h.scene().CreateObject("Other");
+  otherRoot->SetActive(false);
+  auto* other = otherRoot->AddComponent<CarObject>();
+  other->configurationPresets = {red, blue, green, panelPreset};
+  other->defaultConfigurationPresets = {red};
+  otherRoot->SetActive(true);
+  h.log().Clear();
+
+  car->ActivatePreset(green);
+  car->ActivatePreset(panelPreset);
+  EXPECT_EQ(SlotNames(panel), (std::vector<std::string>{"panel_green"}));
+  EXPECT_TRUE(car->IsPresetActive(panelPreset));
+  EXPECT_TRUE(h.log().Lines(LogLevel::Error).empty());
+
+  // Alone in the scene and inactive, it still answers for itself.
+  h.scene().DestroyImmediate(otherRoot);
+  car->ActivatePreset(red);
+  car->ActivatePreset(panelPreset);
+  EXPECT_EQ(SlotNames(panel), (std::vector<std::string>{"panel_red"}));
+  auto list = panelPreset->PartsMaterials();
+  ASSERT_TRUE(list) << "an inactive car is still the car being configured";
+  EXPECT_EQ((*list)[0]->name, "panel_red");
+  EXPECT_TRUE(h.log().Lines(LogLevel::Error).empty());
 }
 
 TEST_F(CarObjectTest, SlotsSharingSlotZerosNameAreReplacedToo) {
@@ -275,7 +309,7 @@ TEST_F(CarObjectTest, RecolourWhileTheDoorIsOpenGetsTheOpenWeight) {
 }
 
 // Records what a car tells its listeners, and whether the preset was recorded by then.
-struct ProbeListener : IConfigurationChangedListener {
+struct ProbeListener : Component, IConfigurationChangedListener {
   CarObject* car = nullptr;
   std::vector<BasicCarPreset*> told;
   std::vector<bool> activeWhenTold;
@@ -288,9 +322,9 @@ struct ProbeListener : IConfigurationChangedListener {
 TEST_F(CarObjectTest, ListenersHearEveryActivationAfterItIsRecordedUntilDisabled) {
   car->configurationPresets = {red, blue};
   root->SetActive(true);
-  ProbeListener probe;
+  auto& probe = *h.scene().CreateObject("Probe")->AddComponent<ProbeListener>();
   probe.car = car;
-  car->listeners = std::vector<IConfigurationChangedListener*>{&probe};
+  car->listeners = decltype(car->listeners)::value_type{&probe};
   OuterCarPartsPreset* stranger = Exterior("stranger");
   car->ActivatePreset(blue);
   car->ActivatePreset(stranger);  // not offered: still told
@@ -299,6 +333,45 @@ TEST_F(CarObjectTest, ListenersHearEveryActivationAfterItIsRecordedUntilDisabled
   EXPECT_EQ(probe.activeWhenTold, (std::vector<bool>{true, false, false}));
   root->SetActive(false);
   EXPECT_FALSE(car->listeners) << "cleared on disable";
+}
+
+// A listener that is a component, so it can be destroyed while a car still knows it.
+struct ListenerComponent : Component, IConfigurationChangedListener {
+  std::vector<std::string>* heard = nullptr;
+  std::function<void()> onHeard;
+  void HandleConfigurationChange(BasicCarPreset* bcp) override {
+    heard->push_back(gameObject()->name + ":" + (bcp ? bcp->name : "-"));
+    if (onHeard) onHeard();
+  }
+};
+
+TEST_F(CarObjectTest, DestroyedListenersAreSkipped) {
+  car->configurationPresets = {red, blue};
+  root->SetActive(true);
+  std::vector<std::string> heard;
+  auto* gone = h.scene().CreateObject("gone")->AddComponent<ListenerComponent>();
+  auto* kept = h.scene().CreateObject("kept")->AddComponent<ListenerComponent>();
+  gone->heard = kept->heard = &heard;
+  car->listeners = decltype(car->listeners)::value_type{gone, kept};
+  h.scene().DestroyImmediate(gone->gameObject());
+  car->ActivatePreset(blue);
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept:blue"}));
+  EXPECT_TRUE(car->IsPresetActive(blue));
+}
+
+TEST_F(CarObjectTest, ListenerThatSwitchesTheCarOffEndsTheRoundSafely) {
+  car->configurationPresets = {red, blue};
+  root->SetActive(true);
+  std::vector<std::string> heard;
+  auto* first = h.scene().CreateObject("first")->AddComponent<ListenerComponent>();
+  auto* second = h.scene().CreateObject("second")->AddComponent<ListenerComponent>();
+  first->heard = second->heard = &heard;
+  // Disabling the car clears its listeners while they are being told.
+  first->onHeard = [&] { root->SetActive(false); };
+  car->listeners = decltype(car->listeners)::value_type{first, second};
+  car->ActivatePreset(blue);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:blue", "second:blue"}));
+  EXPECT_FALSE(car->listeners);
 }
 
 TEST_F(CarObjectTest, ControllersOnInactiveObjectsAreNotCollected) {
