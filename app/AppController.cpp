@@ -77,7 +77,8 @@ Routine AppController::StartPreparations() {
   ARSessionState s = ARSession::state();
   if (s == ARSessionState::None || s == ARSessionState::CheckingAvailability)
     co_await WaitAsync(ARSession::CheckAvailability());
-  arAvailable_ = ARSession::state() != ARSessionState::Unsupported;
+  // A check abandoned on the way (state None) or any state short of a runnable session is no AR.
+  arAvailable_ = ARSessionCanRun(ARSession::state());
   Log::Info(Fmt("AR avaolable: {0}", arAvailable_));
   BeginPreparingForPlatform();
 }
@@ -137,6 +138,8 @@ void AppController::ShowLoadError(const std::string& message) {
 }
 
 void AppController::SetCurrentCar(SceneObject* newCar, const std::string& label) {
+  // A new load starts from the loading text, whatever an earlier one ended in.
+  if (loadingText) loadingText->text = LoadingLabel(0.f);
   if (currentCarGameobject) Destroy(currentCarGameobject.Get());
   currentCarGameobject = nullptr;
   currentCar = nullptr;
@@ -166,7 +169,7 @@ void AppController::SetCurrentCar(SceneObject* newCar, const std::string& label)
 
 // Simple mode only: the orbit camera on the main camera looks at the car's first child. The
 // orbit camera is found by its registered name and its "target" field, so this stays inert
-// until that class exists.
+// until that class exists. Only a transform reference takes the transform.
 void AppController::SetCameraTarget() {
   if (!arObjectPlace || typeid(*arObjectPlace.Get()) != typeid(BaseObjectPlacementController)) return;
   Camera* cam = Camera::main();
@@ -177,11 +180,16 @@ void AppController::SetCameraTarget() {
     const TypeDesc* t = TypeRegistry::Get().TypeOf(*c);
     if (!t || !t->IsA(ctrlType)) continue;
     const FieldDesc* f = t->FindField("target");
-    if (!f || (f->type.kind != FieldKind::ComponentRef && f->type.kind != FieldKind::ObjectRef)) return;
+    bool transformRef = f && f->type.kind == FieldKind::ComponentRef && f->type.cppType && *f->type.cppType == typeid(Transform);
+    if (!transformRef) {
+      std::string got = !f ? std::string("no such field")
+                           : std::string(FieldKindName(f->type.kind)) +
+                                 (f->type.cppType ? " of " + f->type.TargetName() : std::string());
+      Log::Error(t->name + ".target: expected a transform reference, got " + got + "; the camera is not aimed at the car");
+      return;
+    }
     Transform* child = currentCarGameobject->transform()->GetChild(0);
-    auto* ref = static_cast<RefBase*>(f->access(static_cast<Object*>(c.get())));
-    if (f->type.kind == FieldKind::ObjectRef) ref->Reset(child->gameObject());
-    else ref->Reset(child);
+    static_cast<RefBase*>(f->access(static_cast<Object*>(c.get())))->Reset(child);
     return;
   }
 }
@@ -198,6 +206,7 @@ std::string AppController::LoadingLabel(float progress) {
 
 Routine AppController::LoadCar(std::string carName) {
   auto op = AssetStore::Get().LoadAsync(carName);
+  if (loadingText) loadingText->text = LoadingLabel(op ? op->Progress() : 0.f);
   for (;;) {
     if (!op || op->IsDone()) break;
     if (loadingText) loadingText->text = LoadingLabel(op->Progress());

@@ -1,5 +1,7 @@
 #include "ObjectPooler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -15,9 +17,16 @@ void ObjectPooler::Start() {
   // List i belongs to template i. A template requested before this first frame already has its
   // list; the prefill goes into it rather than into a list no lookup would reach.
   if (pooledObjectsList.size() < pooledObjects.size()) pooledObjectsList.resize(pooledObjects.size());
+  int amount = pooledAmount;
+  if (amount < 0 || amount > MAX_POOLED_AMOUNT) {
+    amount = std::clamp(amount, 0, MAX_POOLED_AMOUNT);
+    Log::Error("ObjectPooler on " + gameObject()->name + ": pooledAmount " + std::to_string(pooledAmount) +
+               " is outside 0.." + std::to_string(MAX_POOLED_AMOUNT) + "; pre-filling " + std::to_string(amount) +
+               " copies per template");
+  }
   for (size_t i = 0; i < pooledObjects.size(); ++i) {
     SceneObject* templ = pooledObjects[i].Get();
-    for (int k = 0; k < pooledAmount && templ; ++k)
+    for (int k = 0; k < amount && templ; ++k)
       if (SceneObject* copy = MakeCopy(*templ)) pooledObjectsList[i].emplace_back(copy);
   }
 }

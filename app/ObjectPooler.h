@@ -17,7 +17,11 @@ class ObjectPooler : public Component {
 
   // Entry i is the template of pool i; grows when a new template is requested.
   std::vector<Ref<SceneObject>> pooledObjects;
-  // Copies made of every listed template before the first frame.
+  // Most copies the pre-fill makes of one template; more is a data error (each copy is a whole
+  // hierarchy, and the pool grows on demand anyway).
+  static constexpr int MAX_POOLED_AMOUNT = 1000;
+
+  // Copies made of every listed template before the first frame, 0..MAX_POOLED_AMOUNT.
   int pooledAmount = 0;
   bool willGrow = true;
   // Entry i holds the copies made from template i.

@@ -23,6 +23,10 @@ const char* ARSessionStateName(ARSessionState s) {
   return "?";
 }
 
+bool ARSessionCanRun(ARSessionState s) {
+  return s == ARSessionState::Ready || s == ARSessionState::SessionInitializing || s == ARSessionState::SessionTracking;
+}
+
 namespace {
 std::unique_ptr<ARProvider>& ProviderSlot() {
   static std::unique_ptr<ARProvider> p = std::make_unique<UnsupportedARProvider>();

@@ -16,4 +16,9 @@ enum class ARSessionState {
 
 const char* ARSessionStateName(ARSessionState s);
 
+// The states in which a session runs or can be started at once: Ready and the two session
+// states. Not None (a check that was abandoned, e.g. by a provider reset), not a check still
+// running, and not the install states: this engine starts sessions only from Ready.
+bool ARSessionCanRun(ARSessionState s);
+
 }  // namespace showroom

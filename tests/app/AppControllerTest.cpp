@@ -7,6 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/AssetStore.h"
+#include "config/CarCustomPanelPreset.h"
+
+#include <functional>
 
 #include <fstream>
 
@@ -82,6 +85,17 @@ TEST(AppControllerStartUp, SecondControllerRemovesItself) {
   f.h.Step(2);
   EXPECT_FALSE(other);
   EXPECT_EQ(f.h.log().Count("PrepareForMobile called with parameter: False"), 1u);
+}
+
+TEST(AppControllerStartUp, ProviderResetDuringTheCheckIsNotAvailable) {
+  AppFixture f("simulated");
+  f.StartApp(1);
+  ASSERT_EQ(ARSession::state(), ARSessionState::CheckingAvailability);
+  ARSession::Reset();  // ends the check it was waiting for, in state None
+  f.h.Step(3);
+  EXPECT_TRUE(f.h.log().Contains("AR avaolable: False"));
+  EXPECT_FALSE(f.app->ARAvailable());
+  EXPECT_TRUE(f.app->SimpleMode());
 }
 
 TEST(AppControllerModes, SwitchRebuildsTheCarWithItsDefaults) {
@@ -263,6 +277,66 @@ TEST(AppControllerLoading, MissingCarTemplateKeepsTheAppRunning) {
   EXPECT_TRUE(f.app->currentCarGameobject->activeSelf());
 }
 
+TEST(AppControllerLoading, ANewLoadStartsFromTheLoadingTextAgain) {
+  AppFixture f;
+  f.StartApp();
+  // A named car that does not exist, then one the store has at once.
+  f.app->DisablePlaceable();
+  f.app->SetCurrentCar(std::string("cars/nothere/nothere.template.json"));
+  ASSERT_TRUE(f.h.StepUntil([&] { return f.loadingText->text == "CAR NOT AVAILABLE"; }, 1000000));
+  const std::string path = "cars/memory/again.template.json";
+  AssetStore::Get().Add(path, f.carTemplate);
+  f.app->SetCurrentCar(path);
+  ASSERT_TRUE(f.app->CarLoaded());
+  EXPECT_EQ(f.loadingText->text.rfind("LOADING... ", 0), 0u) << f.loadingText->text;
+
+  // A missing template, then a good one through a new preparation.
+  f.app->carPrefab = nullptr;
+  f.app->SwitchToSimpleMode();
+  ASSERT_EQ(f.loadingText->text, "CAR NOT AVAILABLE");
+  f.app->carPrefab = f.carTemplate.get();
+  f.app->SwitchToSimpleMode();
+  ASSERT_TRUE(f.app->CarLoaded());
+  EXPECT_EQ(f.loadingText->text, AppController::LoadingLabel(0.f));
+}
+
+TEST(AppControllerForwarding, DashboardFollowsTheExteriorColourBeforePlacement) {
+  AppFixture f("simulated");  // AR mode: the car waits, inactive, for a placement
+  SceneObject* root = f.carTemplate->Root();
+  auto dashboardObj = std::make_unique<SceneObject>("Dashboard");
+  auto* dashboard = dashboardObj->AddComponent<MeshRenderer>();
+  dashboard->SetSharedMaterials({f.paint.get()});
+  Scene::AppendDetachedChild(*root, std::move(dashboardObj));
+  auto panel = std::make_shared<CarCustomPanelPreset>();
+  panel->name = panel->partId = "panel";
+  panel->groupId = PresetGroups::PANEL_COLOR;
+  for (const char* n : {"panel_red", "panel_blue"}) {
+    f.materials.push_back(std::make_shared<Material>(Shader::Find("Showroom/BakedLit"), n));
+    panel->partsMaterialsArray.push_back(SerializedList{{f.materials.back().get()}});
+  }
+  auto* carObject = root->GetComponent<CarObject>();
+  ConfigurationCategory panelCategory;
+  panelCategory.groupId = PresetGroups::PANEL_COLOR;
+  panelCategory.materialGroupParts = {PartsList{{dashboard}}};
+  carObject->configurationGroups.push_back(panelCategory);
+  carObject->configurationPresets.push_back(panel.get());
+  carObject->defaultConfigurationPresets.push_back(panel.get());
+  f.StartApp();
+  ASSERT_TRUE(f.app->currentCarGameobject);
+  ASSERT_FALSE(f.app->currentCarGameobject->activeInHierarchy());
+  auto* shown = f.app->currentCarGameobject->transform()->Find("Dashboard")->gameObject()->GetComponent<MeshRenderer>();
+  ASSERT_EQ(shown->sharedMaterials()[0]->name, "panel_red");
+  f.h.log().Clear();
+
+  f.app->ActivatePreset(f.blue.get());
+  f.app->ActivatePreset(panel.get());
+  EXPECT_EQ(shown->sharedMaterials()[0]->name, "panel_blue");
+  auto list = panel->PartsMaterials();
+  ASSERT_TRUE(list) << "the controller's car answers although it is inactive";
+  EXPECT_EQ((*list)[0]->name, "panel_blue");
+  EXPECT_TRUE(f.h.log().Lines(LogLevel::Error).empty());
+}
+
 TEST(AppControllerRegion, StoredUnderRegionAndEmptyUntilSet) {
   AppFixture f;
   EXPECT_EQ(f.app->GetRegion(), "");
@@ -309,6 +383,57 @@ TEST(AppControllerCamera, SimpleModeAimsTheOrbitCameraAtTheCarsFirstChild) {
       EXPECT_EQ(orbit->target.Get(), f.app->currentCarGameobject->transform()->GetChild(0));
     else
       EXPECT_FALSE(orbit->target) << "AR mode never sets the camera target";
+  }
+  AppController::orbitCameraType = saved;
+}
+
+// Registered cameras whose "target" is something other than a transform reference.
+class CameraAimedAtACamera : public Component {
+ public:
+  Ref<Camera> target;
+};
+class CameraAimedAtAnObject : public Component {
+ public:
+  Ref<SceneObject> target;
+};
+class CameraWithANumberTarget : public Component {
+ public:
+  float target = 0.f;
+};
+
+TEST(AppControllerCamera, TargetThatIsNotATransformReferenceIsAnError) {
+  auto& reg = TypeRegistry::Get();
+  if (!reg.Find<CameraAimedAtACamera>()) {
+    reg.Register<CameraAimedAtACamera>("AppControllerTest.CameraAimedAtACamera").Base<Component>().Field("target", &CameraAimedAtACamera::target);
+    reg.Register<CameraAimedAtAnObject>("AppControllerTest.CameraAimedAtAnObject").Base<Component>().Field("target", &CameraAimedAtAnObject::target);
+    reg.Register<CameraWithANumberTarget>("AppControllerTest.CameraWithANumberTarget").Base<Component>().Field("target", &CameraWithANumberTarget::target);
+  }
+  const std::string saved = AppController::orbitCameraType;
+  struct Case {
+    const char* type;
+    std::function<Component*(SceneObject*)> add;
+    std::function<bool(Component*)> untouched;
+  };
+  std::vector<Case> cases = {
+      {"AppControllerTest.CameraAimedAtACamera", [](SceneObject* o) { return o->AddComponent<CameraAimedAtACamera>(); },
+       [](Component* c) { return static_cast<CameraAimedAtACamera*>(c)->target.GetObject() == nullptr; }},
+      {"AppControllerTest.CameraAimedAtAnObject", [](SceneObject* o) { return o->AddComponent<CameraAimedAtAnObject>(); },
+       [](Component* c) { return static_cast<CameraAimedAtAnObject*>(c)->target.GetObject() == nullptr; }},
+      {"AppControllerTest.CameraWithANumberTarget", [](SceneObject* o) { return o->AddComponent<CameraWithANumberTarget>(); },
+       [](Component* c) { return static_cast<CameraWithANumberTarget*>(c)->target == 0.f; }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    AppController::orbitCameraType = c.type;
+    test::AppFixture f;
+    Component* orbit = c.add(f.simpleStuff->transform()->Find("Main Camera")->gameObject());
+    f.StartApp();
+    ASSERT_TRUE(f.app->currentCarGameobject);
+    EXPECT_TRUE(c.untouched(orbit));
+    bool named = false;
+    for (auto& line : f.h.log().Lines(LogLevel::Error)) named |= line.find(c.type) != std::string::npos && line.find("target") != std::string::npos;
+    EXPECT_TRUE(named) << "the error names the class and its field";
+    EXPECT_TRUE(f.app->CarLoaded()) << "the car is set all the same";
   }
   AppController::orbitCameraType = saved;
 }

@@ -120,6 +120,29 @@ TEST_F(ObjectPoolerTest, ACopiedPoolerNeverSharesCopies) {
   EXPECT_NE(clone->GetPooledObject(effect), copy);
 }
 
+TEST_F(ObjectPoolerTest, PrefillCountOutsideItsLimitIsAnError) {
+  struct Case {
+    int amount;
+    size_t made;
+  };
+  for (Case c : {Case{ObjectPooler::MAX_POOLED_AMOUNT + 1, 1000}, Case{2147483647, 1000}, Case{-5, 0}, Case{1000, 1000}}) {
+    SCOPED_TRACE(c.amount);
+    h.log().Clear();
+    auto* p = h.scene().CreateObject("limited")->AddComponent<ObjectPooler>();
+    p->pooledObjects = {effect};
+    p->pooledAmount = c.amount;
+    h.Step(1);
+    ASSERT_EQ(p->pooledObjectsList.size(), 1u);
+    EXPECT_EQ(p->pooledObjectsList[0].size(), c.made);
+    bool inRange = c.amount >= 0 && c.amount <= ObjectPooler::MAX_POOLED_AMOUNT;
+    EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), inRange ? 0u : 1u);
+    if (!inRange) {
+      EXPECT_TRUE(h.log().Contains(LogLevel::Error, "pooledAmount"));
+    }
+    h.scene().DestroyImmediate(p->gameObject());
+  }
+}
+
 TEST_F(ObjectPoolerTest, LastCreatedPoolerIsTheInstance) {
   EXPECT_EQ(ObjectPooler::instance.Get(), pooler);
   auto* second = h.scene().CreateObject("pool2")->AddComponent<ObjectPooler>();

@@ -106,5 +106,17 @@ TEST_F(ARSessionTest, UnsupportedDeviceNeverStartsASession) {
   EXPECT_EQ(ARSession::state(), ARSessionState::Unsupported);
 }
 
+TEST(ARSessionStates, OnlyRunnableStatesMeanAvailable) {
+  struct Case {
+    ARSessionState state;
+    bool canRun;
+  };
+  for (Case c : {Case{ARSessionState::None, false}, Case{ARSessionState::Unsupported, false},
+                 Case{ARSessionState::CheckingAvailability, false}, Case{ARSessionState::NeedsInstall, false},
+                 Case{ARSessionState::Installing, false}, Case{ARSessionState::Ready, true},
+                 Case{ARSessionState::SessionInitializing, true}, Case{ARSessionState::SessionTracking, true}})
+    EXPECT_EQ(ARSessionCanRun(c.state), c.canRun) << ARSessionStateName(c.state);
+}
+
 }  // namespace
 }  // namespace showroom
