@@ -1,11 +1,14 @@
 #include "engine/render/filament/FilamentDevice.h"
 
+#include "engine/render/filament/KtxValidator.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
@@ -141,57 +144,22 @@ struct LightRec {
     LightDesc::Type type = LightDesc::Type::Directional;
 };
 
+// Environment files are a few megabytes; a larger one is refused before it is read.
+constexpr std::streamoff MAX_ENVIRONMENT_BYTES = std::streamoff(256) << 20;
+
+// Regular files only: a FIFO or device would block or never end.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size <= 0) return false;
+    if (size <= 0 || size > MAX_ENVIRONMENT_BYTES) return false;
     in.seekg(0);
     out.resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(out.data()), size);
     return static_cast<bool>(in);
-}
-
-// KtxBundle trusts its input; check the KTX1 layout fits the file before handing it over.
-bool CheckKtx1(const std::vector<uint8_t>& bytes, std::string& error) {
-    static const uint8_t IDENTIFIER[12] = {0xAB, 'K', 'T', 'X', ' ', '1', '1', 0xBB, '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 64 || std::memcmp(bytes.data(), IDENTIFIER, 12) != 0) {
-        error = "not a KTX1 file";
-        return false;
-    }
-    auto u32 = [&](std::size_t offset) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + offset, 4);
-        return v;
-    };
-    if (u32(12) != 0x04030201) {
-        error = "KTX file of foreign byte order";
-        return false;
-    }
-    uint32_t faces = u32(52);
-    uint32_t arrayElements = std::max<uint32_t>(1, u32(48));
-    uint32_t levels = std::max<uint32_t>(1, u32(56));
-    uint32_t keyValueBytes = u32(60);
-    if ((faces != 1 && faces != 6) || levels > 20 || arrayElements > 1) {
-        error = "unsupported KTX layout";
-        return false;
-    }
-    uint64_t offset = 64ull + keyValueBytes;
-    for (uint32_t level = 0; level < levels; ++level) {
-        if (offset + 4 > bytes.size()) {
-            error = "KTX file truncated";
-            return false;
-        }
-        uint64_t imageSize = u32(static_cast<std::size_t>(offset));
-        uint64_t padded = (imageSize + 3) & ~3ull;
-        offset += 4 + (faces == 6 ? padded * 6 : padded);
-        if (offset > bytes.size()) {
-            error = "KTX file truncated";
-            return false;
-        }
-    }
-    return true;
 }
 
 ImVec2 ToImGui(float x, float y, float height) { return ImVec2(x, height - y); }
@@ -994,9 +962,15 @@ bool FilamentDevice::LoadEnvironment(const std::string& iblKtxPath, const std::s
         error = "cannot read " + iblKtxPath;
         return false;
     }
+    // Filament's reader trusts the file: nothing reaches it unchecked.
+    KtxLayout layout;
     std::string why;
-    if (!CheckKtx1(iblBytes, why)) {
+    if (!KtxValidator::Validate(iblBytes.data(), iblBytes.size(), layout, why)) {
         error = iblKtxPath + ": " + why;
+        return false;
+    }
+    if (layout.faces != 6) {
+        error = iblKtxPath + ": not a cubemap";
         return false;
     }
     if (!skyboxKtxPath.empty()) {
@@ -1004,17 +978,16 @@ bool FilamentDevice::LoadEnvironment(const std::string& iblKtxPath, const std::s
             error = "cannot read " + skyboxKtxPath;
             return false;
         }
-        if (!CheckKtx1(skyBytes, why)) {
+        if (!KtxValidator::Validate(skyBytes.data(), skyBytes.size(), layout, why)) {
             error = skyboxKtxPath + ": " + why;
+            return false;
+        }
+        if (layout.faces != 6) {
+            error = skyboxKtxPath + ": not a cubemap";
             return false;
         }
     }
     auto* iblBundle = new image::KtxBundle(iblBytes.data(), static_cast<uint32_t>(iblBytes.size()));
-    if (!iblBundle->isCubemap()) {
-        delete iblBundle;
-        error = iblKtxPath + ": not a cubemap";
-        return false;
-    }
     fm::float3 sh[9];
     bool hasSh = iblBundle->getSphericalHarmonics(sh);
     ClearEnvironment();
@@ -1026,13 +999,9 @@ bool FilamentDevice::LoadEnvironment(const std::string& iblKtxPath, const std::s
     d.scene->setIndirectLight(d.indirectLight);
     if (!skyBytes.empty()) {
         auto* skyBundle = new image::KtxBundle(skyBytes.data(), static_cast<uint32_t>(skyBytes.size()));
-        if (skyBundle->isCubemap()) {
-            d.skyboxTexture = image::ktx::createTexture(d.engine, skyBundle, false);
-            d.skybox = fl::Skybox::Builder().environment(d.skyboxTexture).intensity(intensity).build(*d.engine);
-            d.scene->setSkybox(d.skybox);
-        } else {
-            delete skyBundle;
-        }
+        d.skyboxTexture = image::ktx::createTexture(d.engine, skyBundle, false);
+        d.skybox = fl::Skybox::Builder().environment(d.skyboxTexture).intensity(intensity).build(*d.engine);
+        d.scene->setSkybox(d.skybox);
     }
     return true;
 }

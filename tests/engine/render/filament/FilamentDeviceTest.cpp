@@ -1,6 +1,10 @@
 #include "engine/render/filament/FilamentDevice.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -463,6 +467,46 @@ TEST_F(FilamentDeviceTest, LoadsTheStudioEnvironmentAndRefusesBadFiles) {
     EXPECT_NE(error.find("CMakeLists.txt"), std::string::npos);
     EXPECT_FALSE(device_->LoadEnvironment(dir + "missing.ktx", "", 1.0f, error));
     EXPECT_NE(error.find("missing.ktx"), std::string::npos);
+}
+
+TEST_F(FilamentDeviceTest, EnvironmentFilesAreCheckedBeforeFilamentReadsThem) {
+    const std::string dir = std::string(SHOWROOM_DATA_DIR) + "/environments/studio/";
+    std::ifstream in(dir + "studio_ibl.ktx", std::ios::binary);
+    const std::vector<uint8_t> ibl((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(ibl.size(), 400u);
+    auto patched = [&](std::size_t offset, uint32_t value) {
+        std::vector<uint8_t> bytes = ibl;
+        std::memcpy(bytes.data() + offset, &value, 4);
+        return bytes;
+    };
+    // The header ends at 64; the first key/value pair's length follows, the first level's size
+    // comes after the key/value data (272 bytes here).
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge pair", patched(64, 0xFFFFFFF0u), "pair length"},
+        {"level size off", patched(64 + 272, 1000), "mip level 0"},
+        {"zero width", patched(12 + 4 * 6, 0), "zero width"},
+        {"one face where there are six", patched(12 + 4 * 10, 1), "mip level 1 holds"},
+    };
+    const std::string scratch = ::testing::TempDir() + "showroom_bad_env.ktx";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(scratch, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                      std::streamsize(c.bytes.size()));
+        std::string error;
+        EXPECT_FALSE(device_->LoadEnvironment(scratch, "", 1.0f, error));
+        EXPECT_NE(error.find(scratch), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // A bad skybox fails the load as well, before anything changes.
+        EXPECT_FALSE(device_->LoadEnvironment(dir + "studio_ibl.ktx", scratch, 1.0f, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::remove(scratch.c_str());
+    EXPECT_EQ(Read().size(), std::size_t(W) * H * 4);  // still drawing
 }
 
 TEST_F(FilamentDeviceTest, ResizeChangesTheReadBackSize) {
