@@ -12,8 +12,9 @@
 
 namespace showroom {
 
-// JSON as our data files write it: // and /* */ comments allowed. Errors become LoadError with
-// the file name, line and column (1-based, columns count characters) and what was expected.
+// JSON as our data files write it: // and /* */ comments allowed, each key at most once in an
+// object. Errors become LoadError with the file name, line and column (1-based, columns count
+// characters) and what was expected.
 class JsonText {
  public:
   // Files larger than this are refused before parsing; no data file of ours comes close.
@@ -21,7 +22,8 @@ class JsonText {
 
   // Throws LoadError. `fileName` is only used in messages.
   static nlohmann::json Parse(std::string_view text, const std::string& fileName);
-  // Reads and parses a file; throws LoadError also when it cannot be read.
+  // Reads and parses a file; throws LoadError also when it cannot be read, is not a regular file
+  // (a FIFO or device is refused without blocking) or is larger than MAX_FILE_BYTES.
   static nlohmann::json ParseFile(const std::filesystem::path& path);
   static std::string ReadFile(const std::filesystem::path& path);
 

@@ -1,5 +1,7 @@
 #include "engine/io/JsonText.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +78,59 @@ TEST(JsonTextTest, DamagedDocumentsGiveLoadErrors) {
   EXPECT_GT(errors, 0);
 }
 
+// A repeated key is an authoring slip (the later value would win unseen): refused at the repeat,
+// placed at its opening quote.
+TEST(JsonTextTest, DuplicateKeysAreErrorsAtTheRepeat) {
+  struct Case {
+    std::string text;
+    int line;
+    int column;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"{\"a\": 1, \"a\": 2}", 1, 10, "duplicate key \"a\" (first at line 1, column 2)"},
+      {"{\n  \"x\": {\"k\": 1},\n  \"y\": [{\"k\": 1, /* c */ \"k\": 2}]\n}", 3, 26, "duplicate key \"k\" (first at line 3, column 10)"},
+      {"{\"q\\\"\": 1, \"q\\\"\": 2}", 1, 12, "duplicate key \"q\\\"\""},  // escapes inside the key
+      {"{\"\\u00e9\": 1, \"\xc3\xa9\": 2}", 1, 15, "duplicate key"},  // the same key spelt two ways
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      JsonText::Parse(c.text, "dup.json");
+      ADD_FAILURE() << "parsed";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.file(), "dup.json");
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_EQ(e.column(), c.column) << e.what();
+      EXPECT_NE(e.message().find(c.expected), std::string::npos) << e.message();
+    }
+  }
+  // The same key in different objects, and keys that differ only in case, are fine.
+  const auto doc = JsonText::Parse(R"({"a": {"k": 1}, "b": {"k": 2}, "K": [{"k": 3}, {"k": 4}], "k": 5})", "ok.json");
+  EXPECT_EQ(doc["b"]["k"], 2);
+  EXPECT_EQ(doc["K"][1]["k"], 4);
+  EXPECT_EQ(doc["k"], 5);
+}
+
+// Numbers past the range of a double carry their place like any other error.
+TEST(JsonTextTest, NumberOverflowNamesLineAndColumn) {
+  for (const std::string& number : {std::string("1e999"), std::string("-2.5e400"), "1" + std::string(400, '0')}) {
+    SCOPED_TRACE(number);
+    const std::string text = "{\n  \"speed\": " + number + "\n}";
+    try {
+      JsonText::Parse(text, "n.json");
+      ADD_FAILURE() << "parsed";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.line(), 2) << e.what();
+      EXPECT_GE(e.column(), 12) << e.what();
+      EXPECT_NE(e.message().find("number overflow"), std::string::npos) << e.message();
+    }
+  }
+  // Large but finite values and integers beyond 64 bits (read as doubles) still parse.
+  EXPECT_DOUBLE_EQ(JsonText::Parse("[1.7e308]", "n.json")[0].get<double>(), 1.7e308);
+  EXPECT_DOUBLE_EQ(JsonText::Parse("[123456789012345678901234567890]", "n.json")[0].get<double>(), 1.2345678901234568e29);
+}
+
 TEST(JsonTextTest, LineColumnOfOffsets) {
   int line = 0;
   int column = 0;
@@ -102,7 +157,9 @@ TEST(JsonTextTest, ParseFileReportsUnreadableFiles) {
   TempDir dir;
   WriteText(dir.path() / "ok.json", "{\"a\": 1}");
   EXPECT_EQ(JsonText::ParseFile(dir.path() / "ok.json")["a"], 1);
-  for (const auto& bad : {dir.path() / "missing.json", dir.path()}) {
+  // A FIFO in a file's place is refused at once, not waited on.
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.json").c_str(), 0600), 0);
+  for (const auto& bad : {dir.path() / "missing.json", dir.path(), dir.path() / "fifo.json"}) {
     try {
       JsonText::ParseFile(bad);
       ADD_FAILURE() << bad;
