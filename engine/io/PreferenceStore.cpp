@@ -30,9 +30,12 @@ std::filesystem::path HomeDirectory() {
   return ".";
 }
 
-// Writes all of `data` to a new file and syncs it; false with `error` set otherwise.
+// Writes all of `data` to a new file and syncs it; false with `error` set otherwise. Whatever
+// had the name before (a file left by a crash, a FIFO that would block the open, a link) is
+// removed first and the file made afresh, so only our own new file is ever written.
 bool WriteSynced(const std::filesystem::path& file, const std::string& data, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ::unlink(file.c_str());
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = Errno(("cannot create " + file.string()).c_str());
     return false;
@@ -110,8 +113,13 @@ std::string PreferenceStore::MoveAside(const std::string& reason) {
   for (int i = 1; std::filesystem::exists(aside, ec) && i < 1000; ++i) aside = base + "-" + std::to_string(i);
   std::string message = "corrupt preference file: " + reason;
   std::filesystem::rename(path_, aside, ec);
-  if (ec) message += "; could not move it aside: " + ec.message();
-  else message += "; moved aside to " + aside.string() + ", starting with empty preferences";
+  if (ec) {
+    // Still in its place: the next save must not replace it either.
+    unreadable_ = path_.string() + ": could not be moved aside: " + ec.message();
+    message += "; could not move it aside: " + ec.message();
+  } else {
+    message += "; moved aside to " + aside.string() + ", starting with empty preferences";
+  }
   Report(message);
   return message;
 }
@@ -122,21 +130,34 @@ void PreferenceStore::EnsureLoaded() {
 
 std::string PreferenceStore::Load() {
   loaded_ = true;
+  unreadable_.clear();
   values_.clear();
   std::error_code ec;
   const auto status = std::filesystem::status(path_, ec);
   if (status.type() == std::filesystem::file_type::not_found) return "";
   if (ec) {
-    const std::string message = "cannot read preference file " + path_.string() + ": " + ec.message();
+    unreadable_ = path_.string() + ": " + ec.message();
+    const std::string message = "cannot read preference file " + unreadable_ + "; it is kept and not written over";
     Report(message);
     return message;
+  }
+  // Too large to be ours: kept aside like a corrupt file, so the store can be used again.
+  if (status.type() == std::filesystem::file_type::regular) {
+    const auto size = std::filesystem::file_size(path_, ec);
+    if (!ec && size > JsonText::MAX_FILE_BYTES) {
+      return MoveAside(path_.string() + ": expected at most " + std::to_string(JsonText::MAX_FILE_BYTES) +
+                       " bytes, got " + std::to_string(size));
+    }
   }
   std::string text;
   try {
     text = JsonText::ReadFile(path_);
   } catch (const LoadError& e) {
-    // Unreadable is not corrupt: leave the file alone, it may be fine once permissions are.
-    const std::string message = std::string("cannot read preference file: ") + e.what();
+    // Unreadable is not corrupt: leave the file alone, it may be fine once permissions are. Its
+    // keys are unknown, so saving would lose them: the store refuses to save until a Load works.
+    unreadable_ = e.what();
+    const std::string message =
+        std::string("cannot read preference file: ") + e.what() + "; it is kept and not written over";
     Report(message);
     return message;
   }
@@ -163,6 +184,12 @@ std::string PreferenceStore::Load() {
 
 bool PreferenceStore::Save() {
   EnsureLoaded();
+  if (!unreadable_.empty()) {
+    ++failedSaves_;
+    Report("not saving preferences over a file that could not be read (" + unreadable_ +
+           "); the change stays in memory for this run");
+    return false;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
   std::string data;
@@ -170,6 +197,7 @@ bool PreferenceStore::Save() {
     // Replace invalid UTF-8 rather than fail: a value from outside must not block saving the rest.
     data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   } catch (const std::exception& e) {
+    ++failedSaves_;
     Report(std::string("cannot encode preferences: ") + e.what());
     return false;
   }
@@ -178,6 +206,7 @@ bool PreferenceStore::Save() {
   const std::filesystem::path dir = path_.parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   if (ec) {
+    ++failedSaves_;
     Report("cannot create " + dir.string() + ": " + ec.message());
     return false;
   }
@@ -185,6 +214,7 @@ bool PreferenceStore::Save() {
   std::string error;
   if (!WriteSynced(temporary, data, error)) {
     std::filesystem::remove(temporary, ec);
+    ++failedSaves_;
     Report("cannot save preferences: " + error);
     return false;
   }
@@ -192,16 +222,19 @@ bool PreferenceStore::Save() {
     if (beforeRename_) beforeRename_(temporary);
   } catch (const std::exception& e) {
     std::filesystem::remove(temporary, ec);
+    ++failedSaves_;
     Report(std::string("saving preferences interrupted: ") + e.what());
     return false;
   } catch (...) {
     std::filesystem::remove(temporary, ec);
+    ++failedSaves_;
     Report("saving preferences interrupted");
     return false;
   }
   if (::rename(temporary.c_str(), path_.c_str()) != 0) {
     error = Errno(("cannot replace " + path_.string()).c_str());
     std::filesystem::remove(temporary, ec);
+    ++failedSaves_;
     Report("cannot save preferences: " + error);
     return false;
   }

@@ -29,11 +29,14 @@ class PreferenceStore {
   const std::filesystem::path& path() const { return path_; }
 
   // Reads the file. A missing file is an empty store. A file that is not a JSON object of
-  // strings is moved aside to "<name>.corrupt-<UTC timestamp>" and the store starts empty.
-  // Returns the warning that was reported, or "" when the file was fine or missing.
+  // strings, or is larger than JsonText::MAX_FILE_BYTES, is moved aside to
+  // "<name>.corrupt-<UTC timestamp>" and the store starts empty. A file that exists but cannot
+  // be read (no permission, a directory or FIFO in its place) is left alone, and the store then
+  // refuses to save over it until a later Load() succeeds. Returns the warning that was
+  // reported, or "" when the file was fine or missing.
   std::string Load();
   // Writes the whole store (loading first if that never happened); false (after reporting) when
-  // it could not be written.
+  // it could not be written or the file could not be read at Load().
   bool Save();
 
   // "" for a missing key.
@@ -50,6 +53,8 @@ class PreferenceStore {
   void SetReporter(Reporter reporter);
   void SetBeforeRenameHook(BeforeRenameHook hook);
   const std::string& lastError() const { return lastError_; }
+  // Saves that failed since the store was made (a run ends reporting them).
+  int failedSaves() const { return failedSaves_; }
 
  private:
   void Report(const std::string& message);
@@ -61,6 +66,8 @@ class PreferenceStore {
   Reporter reporter_;
   BeforeRenameHook beforeRename_;
   std::string lastError_;
+  std::string unreadable_;  // why the file could not be read at the last Load(); "" when it could
+  int failedSaves_ = 0;
   bool loaded_ = false;
 };
 

@@ -1,8 +1,15 @@
 #include "engine/io/PreferenceStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +17,7 @@
 
 #include "Files.h"
 #include "TempDir.h"
+#include "engine/io/JsonText.h"
 
 namespace showroom {
 namespace {
@@ -164,9 +172,85 @@ TEST_F(PreferenceStoreTest, WriteFailuresAreReportedAndMemoryStays) {
   EXPECT_TRUE(Corrupt().empty());
   EXPECT_FALSE(onDirectory.SetString("REGION", "EU"));
   EXPECT_EQ(reports.size(), 2u);
-  EXPECT_NE(onDirectory.lastError().find("cannot replace"), std::string::npos) << onDirectory.lastError();
+  EXPECT_NE(onDirectory.lastError().find("could not be read"), std::string::npos) << onDirectory.lastError();
   EXPECT_TRUE(fs::is_directory(file));
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(store.failedSaves(), 1);
+  EXPECT_EQ(onDirectory.failedSaves(), 1);
+}
+
+// Runs `call`; should it hang on the FIFO at `fifo` (opening one for writing waits for a reader),
+// a reader is opened after a grace period so the test ends, and fails, instead of hanging.
+void WithoutBlockingOn(const fs::path& fifo, const std::function<void()>& call) {
+  auto done = std::async(std::launch::async, call);
+  if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+    done.get();
+    return;
+  }
+  ADD_FAILURE() << "blocked on the FIFO " << fifo;
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  done.get();
+  if (reader >= 0) ::close(reader);
+}
+
+// A file that cannot be read holds keys nobody knows: saving over it would lose them all.
+TEST_F(PreferenceStoreTest, UnreadableFileIsNeverWrittenOver) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  PreferenceStore store = Make(file);
+  WithoutBlockingOn(file, [&] {
+    EXPECT_NE(store.Load().find("expected a regular file"), std::string::npos);
+    EXPECT_FALSE(store.SetString("REGION", "EU"));
+  });
+  EXPECT_EQ(store.GetString("REGION"), "EU");  // kept for the rest of the run
+  EXPECT_NE(store.lastError().find("could not be read"), std::string::npos) << store.lastError();
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(Corrupt().empty());
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  // Once the file reads again, a new Load lifts the refusal and the keys in it survive.
+  fs::remove(file);
+  WriteText(file, R"({"OTHER": "kept"})");
+  EXPECT_EQ(store.Load(), "");
+  EXPECT_TRUE(store.SetString("REGION", "US"));
+  PreferenceStore again = Make(file);
+  again.Load();
+  EXPECT_EQ(again.GetString("OTHER"), "kept");
+  EXPECT_EQ(again.GetString("REGION"), "US");
+}
+
+TEST_F(PreferenceStoreTest, OversizedFileIsMovedAsideNotOverwritten) {
+  WriteText(file, R"({"REGION": "EU", "pad": ")");
+  fs::resize_file(file, JsonText::MAX_FILE_BYTES + 1);  // sparse: costs no disk
+  PreferenceStore store = Make(file);
+  const std::string warning = store.Load();
+  EXPECT_NE(warning.find("expected at most"), std::string::npos) << warning;
+  const auto aside = Corrupt();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fs::file_size(aside[0]), JsonText::MAX_FILE_BYTES + 1);
+  EXPECT_NE(warning.find(aside[0].string()), std::string::npos) << warning;
+  EXPECT_TRUE(store.SetString("REGION", "US"));
+  EXPECT_EQ(fs::file_size(aside[0]), JsonText::MAX_FILE_BYTES + 1);
+  EXPECT_LT(fs::file_size(file), 100u);
+}
+
+// The temporary file's name taken by a FIFO (or anything else) must not block or redirect a save.
+TEST_F(PreferenceStoreTest, SaveReplacesWhateverHoldsTheTemporaryName) {
+  const fs::path temporary = file.string() + ".tmp";
+  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+  PreferenceStore store = Make(file);
+  WithoutBlockingOn(temporary, [&] { EXPECT_TRUE(store.SetString("REGION", "EU")) << store.lastError(); });
+  EXPECT_EQ(ReadText(file), "{\n  \"REGION\": \"EU\"\n}\n");
+  EXPECT_FALSE(fs::exists(temporary));
+
+  // A link there is replaced, never followed.
+  const fs::path target = tmp.path() / "elsewhere";
+  WriteText(target, "untouched");
+  fs::create_symlink(target, temporary);
+  EXPECT_TRUE(store.SetString("REGION", "US")) << store.lastError();
+  EXPECT_EQ(ReadText(target), "untouched");
+  EXPECT_NE(ReadText(file).find("US"), std::string::npos);
 }
 
 class ScopedEnv {
