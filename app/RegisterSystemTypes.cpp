@@ -6,6 +6,7 @@
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
 #include "camera/RegisterCameraTypes.h"
+#include "car/RegisterTouchPickingTypes.h"
 #include "config/RegisterConfigTypes.h"
 #include "engine/ar/ARSession.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,6 +23,7 @@ void RegisterSystemTypes() {
 
   RegisterConfigTypes();
   RegisterCameraTypes();
+  RegisterTouchPickingTypes();
 
   // Application core.
   reg.Register<CategorySprites>("CategorySprites")
@@ -66,8 +68,11 @@ void RegisterSystemTypes() {
       .Base<Component>()
       .Field("loadIndex", &SceneLoader::loadIndex)
       .Field("onStart", &SceneLoader::onStart)
+      // One name, both forms: a listener's argument kind chooses.
       .Method("LoadScene", static_cast<void (SceneLoader::*)(int)>(&SceneLoader::LoadScene))
-      .Method("LoadSceneByName", &SceneLoader::LoadSceneByName);
+      .Method("LoadScene", static_cast<void (SceneLoader::*)(const std::string&)>(&SceneLoader::LoadScene))
+      // The string form's earlier name, so files written with it still load.
+      .Method("LoadSceneByName", static_cast<void (SceneLoader::*)(const std::string&)>(&SceneLoader::LoadScene));
   reg.Register<FPSCounterQel>("FPSCounterQel")
       .Base<Component>()
       .Field("m_FPSLabelOffsetX", &FPSCounterQel::m_FPSLabelOffsetX)
