@@ -20,13 +20,22 @@ struct PersistentListener {
 
 class EventListBase {
  public:
+  // A list may run inside its own listeners this deep; one level more is refused with an error,
+  // so wiring that leads back to itself (a button pressing itself) cannot exhaust the stack.
+  static constexpr int MAX_NESTED_INVOKES = 8;
+
   virtual ~EventListBase() = default;
   std::vector<PersistentListener> persistent;
+  // Names the list in error lines ("Button.onClick"); loaders set it for the lists they read.
+  std::string label;
   virtual ArgKind ArgumentKind() const = 0;
   size_t GetPersistentEventCount() const { return persistent.size(); }
   void AddPersistentListener(Component* target, std::string operation, Value argument = {});
 
  protected:
+  // Counts this run among the runs under way; false, with the error line, when it nests too deep.
+  bool EnterRun() const;
+  void LeaveRun() const;
   void InvokePersistent(const Value& eventArgument) const;
 };
 
@@ -55,18 +64,20 @@ class EventList : public EventListBase {
   }
 
   void AddListener(Action<Args...> a) { runtime_.push_back(std::move(a)); }
+  // Takes every registration with this identity.
   void RemoveListener(const Action<Args...>& a) {
-    for (auto it = runtime_.begin(); it != runtime_.end(); ++it)
-      if (it->SameAs(a)) {
-        runtime_.erase(it);
-        return;
-      }
+    std::erase_if(runtime_, [&](const Action<Args...>& r) { return r.SameAs(a); });
   }
   // Removes run-time listeners only; the data wiring stays.
   void RemoveAllListeners() { runtime_.clear(); }
   size_t RuntimeListenerCount() const { return runtime_.size(); }
 
   void Invoke(Args... args) const {
+    if (!EnterRun()) return;
+    struct Leave {
+      const EventList* list;
+      ~Leave() { list->LeaveRun(); }
+    } leave{this};
     if constexpr (sizeof...(Args) == 0) InvokePersistent(Value{});
     else InvokePersistent(Value{args...});
     // Listeners may change the list while it runs.

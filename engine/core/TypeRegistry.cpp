@@ -1,5 +1,7 @@
 #include "TypeRegistry.h"
 
+#include <algorithm>
+
 #include "Component.h"
 #include "Log.h"
 
@@ -39,9 +41,23 @@ const char* ArgKindName(ArgKind k) {
   return "?";
 }
 
-void ReportBadArgument(const std::string& type, const std::string& operation, ArgKind expected) {
-  Log::Error("Operation " + type + "." + operation + " expects a " + ArgKindName(expected) + " argument");
+namespace {
+std::string ClassName(const std::type_info& t) {
+  if (const TypeDesc* d = TypeRegistry::Get().Find(t)) return d->name;
+  return t == typeid(Object) ? "object" : t.name();
 }
+}  // namespace
+
+void ReportBadArgument(const std::string& type, const std::string& operation, ArgKind expected, const Value& got,
+                       const std::type_info* expectedClass) {
+  std::string text = "Operation " + type + "." + operation + " expects a " + ArgKindName(expected) + " argument";
+  if (const RefBase* r = std::get_if<RefBase>(&got); r && r->GetObject() && expectedClass)
+    text = "Operation " + type + "." + operation + " expects a " + ClassName(*expectedClass) + ", got " +
+           r->GetObject()->ToString();
+  Log::Error(text);
+}
+
+std::string MethodDesc::ArgClassName() const { return argClass ? ClassName(*argClass) : "object"; }
 
 const TypeDesc* FieldType::Target() const { return cppType ? TypeRegistry::Get().Find(*cppType) : nullptr; }
 std::string FieldType::TargetName() const {
@@ -74,6 +90,29 @@ const MethodDesc* TypeDesc::FindMethod(const std::string& n) const {
     for (auto& m : t->methods)
       if (m.name == n) return &m;
   return nullptr;
+}
+
+const MethodDesc* TypeDesc::FindMethod(const std::string& n, ArgKind given) const {
+  const MethodDesc *first = nullptr, *converts = nullptr, *none = nullptr;
+  for (const TypeDesc* t = this; t; t = t->base)
+    for (auto& m : t->methods) {
+      if (m.name != n) continue;
+      if (m.arg == given) return &m;
+      if (!first) first = &m;
+      const bool numbers = (given == ArgKind::Int && m.arg == ArgKind::Float) || (given == ArgKind::Float && m.arg == ArgKind::Int);
+      if (numbers && !converts) converts = &m;
+      if (m.arg == ArgKind::None && !none) none = &m;
+    }
+  return converts ? converts : none ? none : first;
+}
+
+std::vector<const MethodDesc*> TypeDesc::OverloadsOf(const std::string& n) const {
+  std::vector<const MethodDesc*> out;
+  for (const TypeDesc* t = this; t; t = t->base)
+    for (auto& m : t->methods)
+      if (m.name == n && std::none_of(out.begin(), out.end(), [&](const MethodDesc* o) { return o->arg == m.arg; }))
+        out.push_back(&m);
+  return out;
 }
 
 const RoutineDesc* TypeDesc::FindRoutine(const std::string& n) const {
@@ -131,12 +170,43 @@ const TypeDesc* TypeRegistry::TypeOf(const Object& o) const { return Find(typeid
 bool TypeRegistry::InvokeOperation(Object* target, const std::string& operation, const Value& argument) const {
   if (IsAbsent(target)) return false;
   const TypeDesc* t = TypeOf(*target);
-  const MethodDesc* m = t ? t->FindMethod(operation) : nullptr;
+  const MethodDesc* m = t ? t->FindMethod(operation, KindOf(argument)) : nullptr;
   if (!m) {
     Log::Error("No operation '" + operation + "' on " + target->ToString());
     return false;
   }
-  m->call(target, argument);
+  return Call(target, *m, argument);
+}
+
+namespace {
+struct RunningCall {
+  const Object* target;
+  const MethodDesc* method;
+};
+// Operations running now, innermost last (outside the targets: a target may be freed meanwhile).
+std::vector<RunningCall>& RunningCalls() {
+  static std::vector<RunningCall> running;
+  return running;
+}
+}  // namespace
+
+bool TypeRegistry::Call(Object* target, const MethodDesc& m, const Value& argument) const {
+  auto& running = RunningCalls();
+  const auto nested = std::count_if(running.begin(), running.end(), [&](const RunningCall& c) {
+    return c.target == target && c.method == &m;
+  });
+  if (nested >= EventListBase::MAX_NESTED_INVOKES) {
+    const TypeDesc* t = TypeOf(*target);
+    Log::Error("Refused to run " + (t ? t->name : std::string("?")) + "." + m.name + " on " + target->ToString() +
+               " inside itself more than " + std::to_string(EventListBase::MAX_NESTED_INVOKES) + " deep");
+    return false;
+  }
+  running.push_back({target, &m});
+  struct Pop {
+    std::vector<RunningCall>& running;
+    ~Pop() { running.pop_back(); }
+  } pop{running};
+  m.call(target, m.arg == ArgKind::None ? Value{} : argument);
   return true;
 }
 

@@ -72,6 +72,13 @@ struct MethodDesc {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Object*, const Value&)> call;
+  // Object arguments: the parameter's class, and whether an object is one.
+  const std::type_info* argClass = nullptr;
+  bool (*isArgClass)(Object*) = nullptr;
+  // Null (none, or destroyed) is always accepted.
+  bool Accepts(Object* o) const { return !o || !isArgClass || isArgClass(o); }
+  // The registered name of the parameter's class ("object" when it takes any).
+  std::string ArgClassName() const;
 };
 
 struct RoutineDesc {
@@ -103,7 +110,13 @@ struct TypeDesc {
   bool IsA(const TypeDesc* other) const;
   std::vector<const FieldDesc*> AllFields() const;
   const FieldDesc* FindField(const std::string& n) const;
+  // The first operation of that name (own class first, then the bases).
   const MethodDesc* FindMethod(const std::string& n) const;
+  // The form of an operation for an argument of kind `given`: the same kind, else a number of
+  // the other kind (int and float convert), else the form without argument, else the first.
+  const MethodDesc* FindMethod(const std::string& n, ArgKind given) const;
+  // Every form of an operation, one per argument kind (a class's own hides its bases').
+  std::vector<const MethodDesc*> OverloadsOf(const std::string& n) const;
   const RoutineDesc* FindRoutine(const std::string& n) const;
   bool Implements(const std::type_info& iface) const;
   void* CastTo(const std::type_info& iface, Object* o) const;
@@ -121,7 +134,7 @@ template <typename T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_
 
 template <typename M> FieldType MakeFieldType();
 
-template <typename T> ArgKind ArgKindOfParam() {
+template <typename T> constexpr ArgKind ArgKindOfParam() {
   using D = std::decay_t<T>;
   if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
   else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
@@ -154,15 +167,23 @@ template <typename T> bool ValueAs(const Value& v, T& out) {
   } else if constexpr (std::is_pointer_v<D>) {
     using Target = std::remove_pointer_t<D>;
     if (auto* p = std::get_if<RefBase>(&v)) {
-      out = dynamic_cast<Target*>(p->GetObject());
-      return true;
+      // An object of another class is refused, not passed as null.
+      Object* o = p->GetObject();
+      if (!o) { out = nullptr; return true; }
+      if (auto* t = dynamic_cast<Target*>(o)) { out = t; return true; }
     }
     if (std::holds_alternative<std::monostate>(v)) { out = nullptr; return true; }
   }
   return false;
 }
 
-void ReportBadArgument(const std::string& type, const std::string& operation, ArgKind expected);
+void ReportBadArgument(const std::string& type, const std::string& operation, ArgKind expected, const Value& got,
+                       const std::type_info* expectedClass);
+
+// The class an object parameter takes (Ref<T> or T*); void for the other kinds.
+template <typename A> struct ParamClass { using Type = void; };
+template <typename T> struct ParamClass<Ref<T>> { using Type = T; };
+template <typename T> struct ParamClass<T*> { using Type = std::remove_const_t<T>; };
 
 // Registers one class: its fields, operations, routines, base and interfaces.
 template <typename T>
@@ -191,17 +212,31 @@ class TypeBuilder {
     return *this;
   }
 
+  // One name may be registered once per argument kind (overloads); a kind registered again
+  // under the same name keeps the first.
   template <typename R> TypeBuilder& Method(const std::string& name, R (T::*fn)()) {
+    if (HasOwnMethod(name, ArgKind::None)) return *this;
     d_->methods.push_back({name, ArgKind::None, [fn](Object* o, const Value&) { (static_cast<T*>(o)->*fn)(); }});
     return *this;
   }
   template <typename R, typename A> TypeBuilder& Method(const std::string& name, R (T::*fn)(A)) {
+    constexpr ArgKind kind = ArgKindOfParam<A>();
+    if (HasOwnMethod(name, kind)) return *this;
+    using Class = typename ParamClass<std::decay_t<A>>::Type;
+    const std::type_info* argClass = nullptr;
+    if constexpr (!std::is_void_v<Class>) argClass = &typeid(Class);
     std::string type = d_->name;
-    d_->methods.push_back({name, ArgKindOfParam<A>(), [fn, type, name](Object* o, const Value& v) {
-                             std::decay_t<A> a{};
-                             if (!ValueAs(v, a)) return ReportBadArgument(type, name, ArgKindOfParam<A>());
-                             (static_cast<T*>(o)->*fn)(a);
-                           }});
+    MethodDesc m{name, kind, [fn, type, name, argClass](Object* o, const Value& v) {
+                   std::decay_t<A> a{};
+                   if (!ValueAs(v, a)) return ReportBadArgument(type, name, kind, v, argClass);
+                   (static_cast<T*>(o)->*fn)(a);
+                 }};
+    if constexpr (!std::is_void_v<Class>) {
+      m.argClass = argClass;
+      if constexpr (!std::is_same_v<Class, Object>)
+        m.isArgClass = [](Object* o) { return dynamic_cast<Class*>(o) != nullptr; };
+    }
+    d_->methods.push_back(std::move(m));
     return *this;
   }
   TypeBuilder& Coroutine(const std::string& name, Routine (T::*fn)()) {
@@ -213,7 +248,7 @@ class TypeBuilder {
     d_->routines.push_back({name, ArgKindOfParam<A>(), [fn, type, name](Object* o, const Value& v) -> Routine {
                               std::decay_t<A> a{};
                               if (!ValueAs(v, a)) {
-                                ReportBadArgument(type, name, ArgKindOfParam<A>());
+                                ReportBadArgument(type, name, ArgKindOfParam<A>(), v, nullptr);
                                 return Routine();
                               }
                               return (static_cast<T*>(o)->*fn)(a);
@@ -230,6 +265,11 @@ class TypeBuilder {
   TypeDesc& Desc() { return *d_; }
 
  private:
+  bool HasOwnMethod(const std::string& name, ArgKind kind) const {
+    for (auto& m : d_->methods)
+      if (m.name == name && m.arg == kind) return true;
+    return false;
+  }
   TypeDesc* d_;
 };
 
@@ -269,9 +309,12 @@ class TypeRegistry {
   const TypeDesc* TypeOf(const Object& o) const;
   const std::vector<std::unique_ptr<TypeDesc>>& Types() const { return types_; }
 
-  // Runs a registered operation (no argument or one) by name on a component or asset;
-  // false with an error line when it does not exist.
+  // Runs a registered operation (no argument or one) by name on a component or asset, the form
+  // chosen by the argument's kind; false with an error line when it does not exist.
   bool InvokeOperation(Object* target, const std::string& operation, const Value& argument) const;
+  // Runs one operation on a target. The same operation may run inside itself on the same target
+  // only EventListBase::MAX_NESTED_INVOKES deep; one level more is refused (false, error line).
+  bool Call(Object* target, const MethodDesc& method, const Value& argument) const;
 
  private:
   TypeDesc* FindOrAdd(const std::string& name, const std::type_info& t);

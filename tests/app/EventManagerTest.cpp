@@ -70,6 +70,21 @@ TEST_F(EventManagerTest, ListenersMayTriggerAndStopWhileATriggerRuns) {
   EXPECT_EQ(relay->seen.size(), 3u);
 }
 
+TEST_F(EventManagerTest, StopTakesEveryRegistrationOfThePairOfEachKind) {
+  for (int i = 0; i < 3; ++i) {
+    EventManager::StartListening("X", Action<>::Of(listener, &Listener::OnPlain));
+    EventManager::StartListening("X", Action<bool>::Of(listener, &Listener::OnBool));
+    EventManager::StartListening("X", Action<std::string>::Of(listener, &Listener::OnString));
+  }
+  EventManager::StopListening("X", Action<>::Of(listener, &Listener::OnPlain));
+  EventManager::StopListening("X", Action<bool>::Of(listener, &Listener::OnBool));
+  EventManager::StopListening("X", Action<std::string>::Of(listener, &Listener::OnString));
+  EventManager::TriggerEvent("X");
+  EventManager::TriggerEvent("X", true);
+  EventManager::TriggerEvent("X", "s");
+  EXPECT_EQ(listener->plain + listener->bools + listener->strings, 0);
+}
+
 TEST_F(EventManagerTest, RepeatedStartStopLeavesAnEmptyList) {
   for (int i = 0; i < 5; ++i) {
     EventManager::StartListening("MenuLevelZero", Action<>::Of(listener, &Listener::OnPlain));

@@ -13,6 +13,7 @@ class Listener : public Component {
   void OnFlag(bool b) { heard.push_back(std::string("flag ") + FormatBool(b)); }
   void OnText(std::string s) { heard.push_back("text " + s); }
   void OnPlain() { heard.push_back("plain"); }
+  void OnFlagAsValue(float v) { OnFlag(v != 0.f); }
 };
 
 class EventListTest : public CoreTest {
@@ -36,12 +37,30 @@ TEST_F(EventListTest, RemovingWithANewlyMadeCallableForTheSameTargetAndOperation
   e.AddListener(Action<float>::Of(l, &Listener::OnValue));
   e.Invoke(1.5f);
   EXPECT_THAT(l->heard, ElementsAre("value 1.5", "value 1.5"));
-  e.RemoveListener(Action<float>::Of(l, &Listener::OnValue));  // a fresh callable
+  e.AddListener(Action<float>::Of(l, &Listener::OnFlagAsValue));
+  Listener other;
+  e.RemoveListener(Action<float>::Of(&other, &Listener::OnValue));  // another target: nothing goes
+  EXPECT_EQ(e.RuntimeListenerCount(), 3u);
+  // A fresh callable for the pair takes every registration of it, and only those.
+  e.RemoveListener(Action<float>::Of(l, &Listener::OnValue));
   EXPECT_EQ(e.RuntimeListenerCount(), 1u);
+  l->heard.clear();
+  e.Invoke(2.f);
+  EXPECT_THAT(l->heard, ElementsAre("flag True"));
   // Same target, another operation: not the same listener.
   EXPECT_FALSE(Action<float>::Of(l, &Listener::OnValue).SameAs(Action<float>(l, "OnValue", [](float) {})));
-  Listener other;
-  e.RemoveListener(Action<float>::Of(&other, &Listener::OnValue));
+}
+
+TEST_F(EventListTest, RemovingAnAnonymousCallableTakesEveryCopyOfIt) {
+  IntEvent e;
+  int calls = 0;
+  Action<int> counter([&](int) { ++calls; });
+  e.AddListener(counter);
+  e.AddListener(Action<int>([&](int) { calls += 100; }));
+  e.AddListener(counter);
+  e.RemoveListener(counter);
+  e.Invoke(1);
+  EXPECT_EQ(calls, 100);
   EXPECT_EQ(e.RuntimeListenerCount(), 1u);
 }
 
@@ -107,6 +126,87 @@ TEST_F(EventListTest, ListenerMayChangeTheListWhileItRuns) {
   EXPECT_EQ(calls, 1);
   e.Invoke();
   EXPECT_EQ(calls, 101);
+}
+
+// Pressing runs its own list, as a button does; data may wire that list back to a press.
+class Repeater : public Component {
+ public:
+  VoidEvent onPress;
+  int presses = 0;
+  void Press() {
+    ++presses;
+    onPress.Invoke();
+  }
+  void Again() {
+    ++presses;
+    TypeRegistry::Get().InvokeOperation(this, "Again", {});
+  }
+};
+
+class EventCycleTest : public CoreTest {
+ protected:
+  EventCycleTest() {
+    if (!TypeRegistry::Get().Find<Repeater>())
+      Register<Repeater>("Repeater").Base<Component>().Method("Press", &Repeater::Press).Method("Again", &Repeater::Again);
+  }
+  Repeater* Make(const std::string& name) { return scene().CreateObject(name)->AddComponent<Repeater>(); }
+};
+
+TEST_F(EventCycleTest, AListThatPressesItselfStopsAtTheDepthLimitWithOneErrorNamingIt) {
+  Repeater* a = Make("a");
+  a->onPress.label = "Repeater.onPress";  // loaders name the lists they read
+  a->onPress.AddPersistentListener(a, "Press");
+  a->Press();
+  EXPECT_GT(a->presses, 1);
+  EXPECT_LE(a->presses, EventListBase::MAX_NESTED_INVOKES + 1);
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Repeater.onPress")) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "a (Repeater).Press")) << ::testing::PrintToString(log.Lines());
+  // Not a lasting state: the next press runs the same way.
+  const int first = a->presses;
+  a->Press();
+  EXPECT_EQ(a->presses, 2 * first);
+}
+
+TEST_F(EventCycleTest, TwoListsPressingEachOtherAndRunTimeListenersAreBoundedToo) {
+  Repeater* a = Make("a");
+  Repeater* b = Make("b");
+  a->onPress.AddPersistentListener(b, "Press");
+  b->onPress.AddPersistentListener(a, "Press");
+  a->Press();
+  EXPECT_LE(a->presses + b->presses, 2 * (EventListBase::MAX_NESTED_INVOKES + 1));
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "event list")) << ::testing::PrintToString(log.Lines());
+
+  log.Clear();
+  Repeater* c = Make("c");
+  c->onPress.AddListener(Action<>::Of(c, &Repeater::Press));
+  c->Press();
+  EXPECT_LE(c->presses, EventListBase::MAX_NESTED_INVOKES + 1);
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(EventCycleTest, AnOperationRunByNameOnItselfIsBounded) {
+  Repeater* a = Make("a");
+  EXPECT_TRUE(TypeRegistry::Get().InvokeOperation(a, "Again", {}));
+  EXPECT_GT(a->presses, 1);
+  EXPECT_LE(a->presses, EventListBase::MAX_NESTED_INVOKES + 1);
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Repeater.Again")) << ::testing::PrintToString(log.Lines());
+}
+
+// Legitimate nesting below the limit runs in full.
+TEST_F(EventCycleTest, NestingBelowTheLimitIsNotRefused) {
+  Repeater* a = Make("a");
+  int depth = 0, deepest = 0;
+  a->onPress.AddListener(Action<>([&] {
+    deepest = std::max(deepest, ++depth);
+    if (depth < EventListBase::MAX_NESTED_INVOKES) a->onPress.Invoke();
+    --depth;
+  }));
+  a->onPress.Invoke();
+  EXPECT_EQ(deepest, EventListBase::MAX_NESTED_INVOKES);
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 0u);
 }
 
 }  // namespace

@@ -117,4 +117,86 @@ TEST_F(TypeRegistryTest, FindByClassSubclassExactAndInactive) {
   EXPECT_EQ(scene().Find("off"), nullptr);
 }
 
+// One operation name for several argument kinds, and operations that take a class of object.
+class Overloaded : public Component {
+ public:
+  std::vector<std::string> got;
+  void Set(int n) { got.push_back("int " + std::to_string(n)); }
+  void Set(std::string s) { got.push_back("string " + s); }
+  void SetAgain(int n) { got.push_back("again " + std::to_string(n)); }
+  void Take(Recorder* r) { got.push_back(r ? "take " + r->tagName : "take null"); }
+  void Keep(Ref<Recorder> r) { got.push_back(r ? "keep " + r->tagName : "keep null"); }
+};
+
+class OperationTest : public CoreTest {
+ protected:
+  OperationTest() {
+    if (TypeRegistry::Get().Find<Overloaded>()) return;
+    Register<Overloaded>("Overloaded")
+        .Base<Component>()
+        .Method("Set", static_cast<void (Overloaded::*)(int)>(&Overloaded::Set))
+        .Method("Set", static_cast<void (Overloaded::*)(std::string)>(&Overloaded::Set))
+        .Method("Set", &Overloaded::SetAgain)  // same name and kind again: the first stays
+        .Method("Take", &Overloaded::Take)
+        .Method("Keep", &Overloaded::Keep);
+  }
+  Overloaded* Make() { return scene().CreateObject("o")->AddComponent<Overloaded>(); }
+};
+
+TEST_F(OperationTest, OneNameHoldsSeveralArgumentKindsChosenByTheArgument) {
+  const TypeDesc* t = TypeRegistry::Get().Find<Overloaded>();
+  ASSERT_NE(t->FindMethod("Set", ArgKind::Int), nullptr);
+  ASSERT_NE(t->FindMethod("Set", ArgKind::String), nullptr);
+  EXPECT_EQ(t->FindMethod("Set", ArgKind::Int)->arg, ArgKind::Int);
+  EXPECT_EQ(t->FindMethod("Set", ArgKind::String)->arg, ArgKind::String);
+  EXPECT_EQ(t->FindMethod("Set", ArgKind::Float)->arg, ArgKind::Int);  // numbers convert
+  EXPECT_EQ(t->OverloadsOf("Set").size(), 2u);
+
+  Overloaded* o = Make();
+  auto& reg = TypeRegistry::Get();
+  reg.InvokeOperation(o, "Set", Value{3});
+  reg.InvokeOperation(o, "Set", Value{std::string("x")});
+  reg.InvokeOperation(o, "Set", Value{2.f});
+  EXPECT_THAT(o->got, ElementsAre("int 3", "string x", "int 2"));
+  EXPECT_TRUE(log.Entries().empty());
+  // No overload for a bool: an error, nothing runs.
+  reg.InvokeOperation(o, "Set", Value{true});
+  EXPECT_EQ(o->got.size(), 3u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Overloaded.Set")) << ::testing::PrintToString(log.Lines());
+
+  // Persistent listeners pick by their fixed argument, else by the list's own argument.
+  o->got.clear();
+  IntEvent ints;
+  ints.AddPersistentListener(o, "Set");
+  ints.AddPersistentListener(o, "Set", Value{std::string("fixed")});
+  ints.Invoke(7);
+  StringEvent strings;
+  strings.AddPersistentListener(o, "Set");
+  strings.Invoke("s");
+  EXPECT_THAT(o->got, ElementsAre("int 7", "string fixed", "string s"));
+}
+
+TEST_F(OperationTest, AnObjectArgumentOfTheWrongClassIsRefusedNotPassedAsNull) {
+  Overloaded* o = Make();
+  Recorder* r = MakeRecorder("r", "rec");
+  auto& reg = TypeRegistry::Get();
+  reg.InvokeOperation(o, "Take", Value{RefBase(r)});
+  reg.InvokeOperation(o, "Keep", Value{RefBase(r)});
+  reg.InvokeOperation(o, "Take", Value{RefBase()});  // an explicit none stays none
+  EXPECT_THAT(o->got, ElementsAre("take rec", "keep rec", "take null"));
+  EXPECT_TRUE(log.Entries().empty());
+  Overloaded* stranger = Make();
+  reg.InvokeOperation(o, "Take", Value{RefBase(stranger)});
+  reg.InvokeOperation(o, "Keep", Value{RefBase(stranger)});
+  EXPECT_EQ(o->got.size(), 3u);
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Recorder")) << ::testing::PrintToString(log.Lines());
+  // What the registry knows of the class, for loaders to check against.
+  const MethodDesc* take = reg.Find<Overloaded>()->FindMethod("Take", ArgKind::ObjectRef);
+  ASSERT_NE(take, nullptr);
+  EXPECT_TRUE(take->Accepts(r));
+  EXPECT_FALSE(take->Accepts(stranger));
+  EXPECT_EQ(take->ArgClassName(), "Recorder");
+}
+
 }  // namespace
