@@ -20,15 +20,14 @@ struct DispatchScope {
   ~DispatchScope() { --n; }
 };
 
+// Subtree walks go by explicit stacks (SceneObject::CollectSubtree): hierarchies may be deeper
+// than the call stack could follow.
 void CollectActive(SceneObject& o, std::vector<SceneObject*>& out) {
-  if (!o.activeInHierarchy()) return;
-  out.push_back(&o);
-  for (auto& c : o.children()) CollectActive(*c, out);
+  o.CollectSubtree(out, [](SceneObject& x) { return x.activeInHierarchy(); });
 }
 
 void CollectAll(SceneObject& o, std::vector<SceneObject*>& out) {
-  out.push_back(&o);
-  for (auto& c : o.children()) CollectAll(*c, out);
+  o.CollectSubtree(out, [](SceneObject&) { return true; });
 }
 }  // namespace
 
@@ -67,12 +66,7 @@ SceneObject* Scene::Attach(std::unique_ptr<SceneObject> root, Transform* parent)
 
 void Scene::AttachAll(std::vector<std::unique_ptr<SceneObject>> roots) {
   std::vector<SceneObject*> objs;
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    if (!o.activeSelf_) return;
-    o.activeInHierarchy_ = true;
-    objs.push_back(&o);
-    for (auto& c : o.children_) mark(*c);
-  };
+  auto mark = [&](SceneObject& o) { o.CollectSubtree(objs, MarkActive); };
   for (auto& root : roots) {
     if (!root) continue;
     SceneObject* raw = root.get();
@@ -102,12 +96,15 @@ std::vector<std::unique_ptr<SceneObject>>& Scene::SiblingsOf(SceneObject* o) {
 
 void Scene::DetachFromParent(SceneObject* o, std::unique_ptr<SceneObject>& out) {
   auto& sibs = SiblingsOf(o);
-  for (auto it = sibs.begin(); it != sibs.end(); ++it)
+  // From the back: unloading takes the last root each time, which makes it linear.
+  for (auto it = sibs.end(); it != sibs.begin();) {
+    --it;
     if (it->get() == o) {
       out = std::move(*it);
       sibs.erase(it);
       break;
     }
+  }
   o->parent_ = nullptr;
 }
 
@@ -155,16 +152,16 @@ void Scene::DisableComponent(Component* c) {
   c->OnDisable();
 }
 
+bool Scene::MarkActive(SceneObject& o) {
+  if (!o.activeSelf_) return false;
+  o.activeInHierarchy_ = true;
+  return true;
+}
+
 void Scene::Activate(SceneObject& root) {
   std::vector<SceneObject*> objs;
   // Mark the subtree active first so every Awake sees the final state.
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    if (!o.activeSelf_) return;
-    o.activeInHierarchy_ = true;
-    objs.push_back(&o);
-    for (auto& c : o.children_) mark(*c);
-  };
-  mark(root);
+  root.CollectSubtree(objs, MarkActive);
   AwakeAndEnable(objs);
 }
 
@@ -316,6 +313,7 @@ static void RefuseTransformDestroy(const Component* c) {
 void Scene::Destroy(Object* target) {
   if (IsAbsent(target)) return;
   if (auto* o = dynamic_cast<SceneObject*>(target)) {
+    // The flag says it is queued already: no search of the queue.
     if (o->destroyPending_ || o->destroying_) return;
     o->destroyPending_ = true;
   } else if (auto* c = dynamic_cast<Component*>(target)) {
@@ -323,12 +321,12 @@ void Scene::Destroy(Object* target) {
       return RefuseTransformDestroy(c);
     }
     if (c->destroyed_) return;
+    for (auto& q : destroyQueue_)
+      if (q.Get() == target) return;
   } else {
     Log::Error("Destroy: " + target->ToString() + " is not part of a scene");
     return;
   }
-  for (auto& q : destroyQueue_)
-    if (q.Get() == target) return;
   destroyQueue_.emplace_back(target);
 }
 
@@ -446,7 +444,8 @@ std::unique_ptr<SceneObject> Scene::Clone(const SceneObject& original) {
   auto& reg = TypeRegistry::Get();
   std::unordered_map<const Object*, Object*> map;
   std::vector<Component*> created;
-  std::function<std::unique_ptr<SceneObject>(const SceneObject&)> copy = [&](const SceneObject& src) {
+  // One object with its transform and components; the children are copied by the loop below.
+  auto copy = [&](const SceneObject& src) {
     auto dst = std::make_unique<SceneObject>(src.name);
     dst->activeSelf_ = src.activeSelf_;
     dst->layer_ = src.layer_;
@@ -481,15 +480,25 @@ std::unique_ptr<SceneObject> Scene::Clone(const SceneObject& original) {
       map[sc] = c;
       created.push_back(c);
     }
-    for (auto& child : src.children_) {
-      if (child->destroying_) continue;
-      auto cc = copy(*child);
-      cc->parent_ = dst.get();
-      dst->children_.push_back(std::move(cc));
-    }
     return dst;
   };
   auto root = copy(original);
+  // Pre-order by an explicit stack (hierarchies may be deeper than the call stack); children
+  // keep their order.
+  std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{&original, root.get()}};
+  while (!stack.empty()) {
+    auto [src, dst] = stack.back();
+    stack.pop_back();
+    const size_t first = stack.size();
+    for (auto& child : src->children_) {
+      if (child->destroying_) continue;
+      auto cc = copy(*child);
+      cc->parent_ = dst;
+      stack.push_back({child.get(), cc.get()});
+      dst->children_.push_back(std::move(cc));
+    }
+    std::reverse(stack.begin() + std::ptrdiff_t(first), stack.end());
+  }
   // References into the copied hierarchy now point into the copy.
   for (Component* c : created)
     VisitReferences(*c, [&](RefBase& r, const FieldType&) {

@@ -116,6 +116,8 @@ class Scene {
   };
 
   void Reparent(SceneObject* o, SceneObject* newParent);
+  // Takes an object and its subtree into an activation when it is active itself, marking it.
+  static bool MarkActive(SceneObject& o);
   void Activate(SceneObject& root);
   void Deactivate(SceneObject& root);
   void AwakeAndEnable(std::vector<SceneObject*>& objs);

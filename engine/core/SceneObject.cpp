@@ -14,6 +14,15 @@ SceneObject::SceneObject(std::string n) : Object(std::move(n)) {
 
 SceneObject::~SceneObject() {
   MarkDead();
+  // Frees the subtree without recursion, deepest first, so every object still has its parent
+  // (and the parent its list) while it goes.
+  std::vector<std::unique_ptr<SceneObject>*> below;
+  for (auto& c : children_)
+    if (c) below.push_back(&c);
+  for (size_t i = 0; i < below.size(); ++i)
+    for (auto& g : (*below[i])->children_)
+      if (g) below.push_back(&g);
+  for (size_t i = below.size(); i-- > 0;) below[i]->reset();
   children_.clear();
   for (auto& c : components_) c->MarkDead();
 }
@@ -78,8 +87,10 @@ void SceneObject::SendMouseUp() {
 }
 
 void SceneObject::SetSceneRecursive(Scene* s) {
-  scene_ = s;
-  for (auto& c : children_) c->SetSceneRecursive(s);
+  VisitSubtree(true, [s](const SceneObject& o) {
+    const_cast<SceneObject&>(o).scene_ = s;
+    return true;
+  });
 }
 
 std::string SceneObject::ToString() const { return name + " (SceneObject)"; }

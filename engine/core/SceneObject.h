@@ -88,13 +88,29 @@ class SceneObject : public Object {
   }
 
   // Depth-first pre-order walk; visit returns false to stop. Inactive subtrees are skipped
-  // unless includeInactive.
+  // unless includeInactive. Walks by an explicit stack: a hierarchy may be deeper than the call
+  // stack could follow.
   template <typename F> bool VisitSubtree(bool includeInactive, F&& visit) const {
-    if (!includeInactive && !activeInHierarchy_) return true;
-    if (!visit(*this)) return false;
-    for (auto& c : children_)
-      if (!c->VisitSubtree(includeInactive, visit)) return false;
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+      const SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!includeInactive && !o->activeInHierarchy_) continue;
+      if (!visit(*o)) return false;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
     return true;
+  }
+  // Pre-order, by an explicit stack: `enter` decides whether a node and its subtree are taken.
+  template <typename F> void CollectSubtree(std::vector<SceneObject*>& out, F&& enter) {
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!enter(*o)) continue;
+      out.push_back(o);
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
   }
 
   // Calls OnMouseUp on the enabled components of an active object (physics dispatches this).

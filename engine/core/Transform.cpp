@@ -16,9 +16,32 @@ void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
   OnTransformChanged();
-  if (SceneObject* o = gameObject())
-    for (auto& c : o->children_) c->transform_->MarkDirty();
+  SceneObject* self = gameObject();
+  if (!self || self->children_.empty()) return;
+  // The subtree in pre-order by an explicit stack: hierarchies may be deeper than the call stack.
+  std::vector<Transform*> stack;
+  for (auto it = self->children_.rbegin(); it != self->children_.rend(); ++it) stack.push_back((*it)->transform_);
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->dirty_ = true;
+    ++t->version_;
+    t->OnTransformChanged();
+    if (SceneObject* o = t->gameObject())
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back((*it)->transform_);
+  }
 }
+
+namespace {
+// The ancestors of a transform, nearest first, gathered by a loop (chains may be deep). Pure math
+// runs over it and nothing calls out meanwhile, so one list per thread serves every call.
+std::vector<const Transform*>& Ancestors(const Transform* t) {
+  thread_local std::vector<const Transform*> chain;
+  chain.clear();
+  for (const Transform* p = t->parent(); p; p = p->parent()) chain.push_back(p);
+  return chain;
+}
+}  // namespace
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
@@ -41,12 +64,24 @@ Transform* Transform::parent() const {
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    glm::mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    Transform* p = parent();
-    world_ = p ? p->localToWorldMatrix() * local : local;
-    dirty_ = false;
+  if (!dirty_) return world_;
+  Transform* p = parent();
+  if (p && p->dirty_) {
+    // Bring the dirty ancestors up to date from the top down, by a loop.
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* a = p; a && a->dirty_; a = a->parent()) chain.push_back(a);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const Transform* a = *it;
+      const glm::mat4 local = math::TRS(a->localPosition_, a->localRotation_, a->localScale_);
+      const Transform* ap = a->parent();
+      a->world_ = ap ? ap->world_ * local : local;
+      a->dirty_ = false;
+    }
   }
+  const glm::mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  world_ = p ? p->world_ * local : local;
+  dirty_ = false;
   return world_;
 }
 
@@ -55,13 +90,20 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  if (!parent()) return localRotation_;
+  // From the root down, as parent rotation times local rotation at every level.
+  auto& chain = Ancestors(this);
+  glm::quat r = chain.back()->localRotation_;
+  for (size_t i = chain.size() - 1; i-- > 0;) r = glm::normalize(r * chain[i]->localRotation_);
+  return glm::normalize(r * localRotation_);
 }
 
 glm::vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  if (!parent()) return localScale_;
+  auto& chain = Ancestors(this);
+  glm::vec3 s = chain.back()->localScale_;
+  for (size_t i = chain.size() - 1; i-- > 0;) s = s * chain[i]->localScale_;
+  return s * localScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
