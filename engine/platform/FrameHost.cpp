@@ -1,14 +1,31 @@
 #include "engine/platform/FrameHost.h"
 
 #include <filesystem>
+#include <string_view>
+
+#include <stb/stb_image_write.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/filament/FilamentDevice.h"
 
 namespace showroom {
+
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// RGBA rows top-down into a PNG in memory: writing the file is then ours to check.
+bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, std::string& png) {
+  png.clear();
+  return stbi_write_png_to_func(AppendBytes, &png, width, height, 4, pixels.data(), width * 4) != 0 && !png.empty();
+}
+
+}  // namespace
 
 FrameHost::FrameHost(RenderBackend* backend) : previousInput_(&Input::Current()), backend_(backend) {
   Time::Reset();
@@ -66,7 +83,9 @@ bool FrameHost::Write(const std::vector<uint8_t>& pixels, const std::string& pat
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!FilamentDevice::WritePng(path, pixels, uint32_t(w), uint32_t(h))) error = path + ": cannot write PNG";
+    std::string png, why;
+    if (!EncodePng(pixels, w, h, png)) error = path + ": cannot encode PNG";
+    else if (!OutputFile::WriteWhole(path, png, why)) error = "screenshot " + why;
   }
   if (!error.empty()) {
     errors_.push_back(error);

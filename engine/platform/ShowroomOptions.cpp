@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "engine/platform/OutputFile.h"
 
 namespace showroom {
 
@@ -27,7 +31,7 @@ bool ParseSeconds(const std::string& text, double& out) {
   char* end = nullptr;
   double value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(value)) return false;
-  if (value <= 0.0 || value > ShowroomOptions::MAX_FIXED_DT) return false;
+  if (!(value >= ShowroomOptions::MIN_FIXED_DT) || value > ShowroomOptions::MAX_FIXED_DT) return false;
   out = value;
   return true;
 }
@@ -40,6 +44,17 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Two names for one file: the same existing file (links included), or the same place for files
+// yet to be made.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && pa == pb;
+}
 
 }  // namespace
 
@@ -117,7 +132,7 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
       if (!take("seconds")) return std::nullopt;
       double dt = 0.0;
       if (!ParseSeconds(value, dt)) {
-        error = arg + ": expected seconds above 0 and at most 10, got " + Quote(value);
+        error = arg + ": expected seconds from 0.0001 to 10, got " + Quote(value);
         return std::nullopt;
       }
       o.fixedDt = dt;
@@ -177,6 +192,47 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
   return o;
 }
 
+bool ShowroomOptions::CheckOutputs(std::string& error) const {
+  struct Named {
+    const char* option;
+    std::string path;
+  };
+  std::vector<Named> outputs;
+  if (!log.empty()) outputs.push_back({"--log", log});
+  if (!prefs.empty()) outputs.push_back({"--prefs", prefs});
+  if (!screenshot.empty()) outputs.push_back({"--screenshot", screenshot});
+  for (const auto& shot : screenshotsAt) outputs.push_back({"--screenshot-at", shot.path});
+  std::vector<Named> inputs;
+  if (!input.empty()) inputs.push_back({"--input", input});
+  if (!model.empty()) inputs.push_back({"--model", model});
+
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Named& out = outputs[i];
+    const auto kind = out.option == std::string_view("--log") ? OutputFile::Kind::RegularFileOrTerminal
+                                                               : OutputFile::Kind::RegularFile;
+    std::string why;
+    if (!OutputFile::Check(out.path, kind, why)) {
+      error = std::string(out.option) + ": " + why;
+      return false;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (SameFile(outputs[j].path, out.path)) {
+        error = std::string(outputs[j].option) + " and " + out.option + ": both write " + Quote(out.path) +
+                "; give each output its own file";
+        return false;
+      }
+    }
+    for (const Named& in : inputs) {
+      if (SameFile(in.path, out.path)) {
+        error = std::string(out.option) + ": " + Quote(out.path) + " is the file given to " + in.option +
+                "; writing it would destroy it";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 std::string ShowroomOptions::HelpText() {
   return R"(Usage: showroom [options]
 
@@ -193,19 +249,24 @@ Shows a scene of the build (or any glTF model) in a window, or renders it offscr
   --size WxH              window or image size (default 1280x720)
   --frames N              stop after N frames (headless default: 60, or until the
                           input script has ended)
-  --fixed-dt SECONDS      frame time for deterministic runs (default: real time)
+  --fixed-dt SECONDS      frame time for deterministic runs, 0.0001 to 10
+                          (default: real time)
   --screenshot PATH       PNG of the last frame
   --screenshot-at F:PATH  PNG of frame F (0 is the first frame); repeatable
   --input PATH            scripted input timeline (docs/input-script.md)
-  --log PATH              log lines also to this file
+  --log PATH              log lines also to this file (or a terminal)
   --prefs PATH            preference store file
+
+Outputs (--log, --prefs, --screenshot, --screenshot-at) must be regular files or
+not exist yet, each its own file; a FIFO, a device or a directory there is refused.
   --data DIR              asset root (default: data)
   --ar MODE               AR provider: unsupported (default) or simulated
 
 Window keys and mouse: the left button is finger 0; hold Ctrl to add a second
 finger mirrored about the window centre (pinch, two-finger turn); the wheel zooms.
 
-Exit codes: 0 success, 2 bad arguments, 3 data errors, 1 anything else.
+Exit codes: 0 success, 2 bad arguments, 3 data errors, 1 anything else (also an
+output that could not be written in full).
 )";
 }
 

@@ -13,7 +13,9 @@ struct ShowroomOptions {
   static constexpr int MAX_SIZE = 8192;
   static constexpr int DEFAULT_WIDTH = 1280;
   static constexpr int DEFAULT_HEIGHT = 720;
-  // Longest frame time accepted by --fixed-dt, seconds.
+  // Frame times accepted by --fixed-dt, seconds. Below the shortest, a frame time rounds to
+  // nothing (or nearly) in the engine's single-precision time step.
+  static constexpr double MIN_FIXED_DT = 0.0001;
   static constexpr double MAX_FIXED_DT = 10.0;
 
   struct ScreenshotAt {
@@ -41,6 +43,11 @@ struct ShowroomOptions {
   // Parses `args` (without the program name). On failure returns nothing and sets `error` to
   // one line naming the option and what was expected.
   static std::optional<ShowroomOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  // Looks (without opening anything) at the files the run will write: the log, the preference
+  // store and the screenshots must each be a regular file or not exist yet (the log may also be
+  // a terminal), no two may be the same file, and none may be the input script or the model.
+  // False with `error` naming the option and the file.
+  bool CheckOutputs(std::string& error) const;
   static std::string HelpText();
 };
 

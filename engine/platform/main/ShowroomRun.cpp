@@ -20,6 +20,7 @@
 #include "engine/io/SceneFile.h"
 #include "engine/io/SceneManager.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/ShowroomOptions.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/Camera.h"
@@ -87,24 +88,39 @@ void RegisterAllTypes() {
 #endif
 }
 
-// Writes log lines to a file while it lives.
+// Writes log lines to a file (or a terminal) while it lives. A failed write ends the file's part
+// in the run; the run then reports it and fails rather than claim a log it does not have.
 class LogFile {
  public:
-  bool Open(const std::string& path) {
-    file_.open(path, std::ios::out | std::ios::trunc);
-    if (!file_) return false;
+  bool Open(const std::string& path, std::string& error) {
+    if (!file_.Open(path, OutputFile::Kind::RegularFileOrTerminal)) {
+      error = file_.error();
+      return false;
+    }
     sink_ = Log::AddSink([this](const LogEntry& e) {
-      file_ << Log::LevelName(e.level) << ": " << e.text << '\n';
-      file_.flush();  // a crash later still leaves the lines before it
+      if (file_.failed()) return;
+      // Unbuffered: a crash later still leaves the lines before it.
+      file_.Write(std::string(Log::LevelName(e.level)) + ": " + e.text + '\n');
     });
     return true;
   }
-  ~LogFile() {
-    if (sink_) Log::RemoveSink(sink_);
+  // Stops logging to the file; false with `error` when any line was lost.
+  bool Close(std::string& error) {
+    Detach();
+    if (!file_.isOpen() && !file_.failed()) return true;
+    if (file_.isOpen() && file_.Close()) return true;
+    error = file_.error();
+    return false;
   }
+  ~LogFile() { Detach(); }
 
  private:
-  std::ofstream file_;
+  void Detach() {
+    if (sink_) Log::RemoveSink(sink_);
+    sink_ = 0;
+  }
+
+  OutputFile file_;
   int sink_ = 0;
 };
 
@@ -200,11 +216,27 @@ std::unique_ptr<Scene> BuildModelScene(const ModelAsset& model, const std::strin
 }
 #endif
 
+int RunLogged(const ShowroomOptions& o, std::ostream& err);
+
 int Run(const ShowroomOptions& o, std::ostream& err) {
   LogFile logFile;
-  if (!o.log.empty() && !logFile.Open(o.log))
-    throw RunError{ShowroomExit::FAILURE, "--log: cannot write '" + o.log + "'"};
+  std::string error;
+  if (!o.log.empty() && !logFile.Open(o.log, error)) throw RunError{ShowroomExit::FAILURE, "--log: " + error};
+  int code = ShowroomExit::FAILURE;
+  try {
+    code = RunLogged(o, err);
+  } catch (...) {
+    logFile.Close(error);
+    throw;
+  }
+  if (!logFile.Close(error)) {
+    err << "showroom: --log: log lines lost: " << error << '\n';
+    if (code == ShowroomExit::OK) code = ShowroomExit::FAILURE;
+  }
+  return code;
+}
 
+int RunLogged(const ShowroomOptions& o, std::ostream& err) {
   const fs::path root = DataRoot(o);
   if (!fs::is_directory(root))
     throw RunError{ShowroomExit::DATA_ERROR, "data directory '" + root.string() + "' not found or not a directory (give one with --data)"};
@@ -299,6 +331,10 @@ int Run(const ShowroomOptions& o, std::ostream& err) {
     err << "showroom: " << host.errors().size() << " screenshot(s) not written: " << host.errors().front() << '\n';
     return ShowroomExit::FAILURE;
   }
+  if (prefs && prefs->failedSaves() > 0) {
+    err << "showroom: --prefs: " << prefs->failedSaves() << " change(s) not saved: " << prefs->lastError() << '\n';
+    return ShowroomExit::FAILURE;
+  }
   return ShowroomExit::OK;
 }
 
@@ -314,6 +350,10 @@ int RunShowroom(const std::vector<std::string>& args, std::ostream& out, std::os
   if (options->help) {
     out << ShowroomOptions::HelpText();
     return ShowroomExit::OK;
+  }
+  if (!options->CheckOutputs(error)) {
+    err << "showroom: " << error << '\n';
+    return ShowroomExit::BAD_ARGUMENTS;
   }
   try {
     return Run(*options, err);

@@ -1,6 +1,7 @@
 #include "engine/platform/ShowroomOptions.h"
 
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,14 @@ TEST(ShowroomOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o->screenshotsAt[0].path, "a.png");
   EXPECT_EQ(o->screenshotsAt[1].frame, 7);
   EXPECT_EQ(o->screenshotsAt[1].path, "dir/b.png");
+
+  // The ends of the frame-time range.
+  for (const char* dt : {"0.0001", "10"}) {
+    auto edge = ShowroomOptions::Parse({"--fixed-dt", dt}, error);
+    ASSERT_TRUE(edge) << dt << ": " << error;
+    EXPECT_DOUBLE_EQ(*edge->fixedDt, std::stod(dt));
+    EXPECT_GT(float(*edge->fixedDt), 0.0f);
+  }
 }
 
 TEST(ShowroomOptionsTest, ModelAndScreenshot) {
@@ -88,6 +97,12 @@ TEST(ShowroomOptionsTest, BadArgumentsAreRefusedWithAMessageAndExitCode2) {
       {{"--fixed-dt", "nan"}, "expected seconds"},
       {{"--fixed-dt", "inf"}, "expected seconds"},
       {{"--fixed-dt", "-0.1"}, "expected seconds"},
+      // Positive, but nothing (or next to nothing) as a single-precision frame time.
+      {{"--fixed-dt", "1e-50"}, "expected seconds from 0.0001 to 10, got '1e-50'"},
+      {{"--fixed-dt", "4.9e-324"}, "expected seconds from 0.0001"},
+      {{"--fixed-dt", "0.00009"}, "expected seconds from 0.0001"},
+      {{"--fixed-dt", "10.5"}, "expected seconds from 0.0001"},
+      {{"--fixed-dt", "1e400"}, "expected seconds from 0.0001"},
       {{"--screenshot-at", "a.png"}, "expected FRAME:PATH"},
       {{"--screenshot-at", "3:"}, "expected FRAME:PATH"},
       {{"--screenshot-at", "x:a.png"}, "expected FRAME:PATH"},

@@ -1,5 +1,7 @@
 #include "engine/platform/main/ShowroomRun.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include "tests/engine/platform/OutputTestSupport.h"
 #include "tests/engine/render/filament/XvfbSuite.h"
 
 namespace showroom {
@@ -117,6 +120,77 @@ TEST(ShowroomRunTest, DataErrorsExitWith3AndNameTheProblem) {
   }
 }
 
+// Outputs are looked at before anything runs: no display is needed to be told.
+TEST(ShowroomRunTest, OutputsThatAreNotRegularFilesAreRefusedWithExit2) {
+  fs::path dir = TempDir("fifo");
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir / "directory");
+  const std::string f = fifo.string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--backend", "null", "--log", f}, "--log: " + f + ": expected a regular file or a terminal, found a FIFO"},
+      {{"--backend", "null", "--prefs", f}, "--prefs: " + f + ": expected a regular file, found a FIFO"},
+      {{"--screenshot", f}, "--screenshot: " + f + ": expected a regular file, found a FIFO"},
+      {{"--screenshot-at", "0:" + f}, "--screenshot-at: " + f + ": expected a regular file, found a FIFO"},
+      {{"--backend", "null", "--log", "/dev/null"}, "found a character device"},
+      {{"--backend", "null", "--log", (dir / "directory").string()}, "found a directory"},
+  };
+  for (const auto& [args, message] : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--headless", "--data", DATA, "--frames", "2", "--size", "32x18"});
+    Result r;
+    test::WithoutBlockingOn(fifo, [&] { r = RunArgs(all); });
+    EXPECT_EQ(r.code, ShowroomExit::BAD_ARGUMENTS) << args[1] << ": " << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// One file given to two outputs, or to an output and an input, would destroy one of them.
+TEST(ShowroomRunTest, OutputsMayNotShareAFileWithEachOtherOrAnInput) {
+  fs::path dir = TempDir("shared");
+  const std::string script = (dir / "copy.input").string();
+  fs::copy_file(DATA + "/orbit.input", script);
+  const std::string a = (dir / "a").string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--backend", "null", "--log", a, "--prefs", a}, "--log and --prefs: both write"},
+      {{"--backend", "null", "--prefs", a, "--log", (dir / "." / "a").string()}, "--log and --prefs: both write"},
+      {{"--screenshot-at", "1:" + a, "--screenshot-at", "2:" + a}, "--screenshot-at and --screenshot-at"},
+      {{"--screenshot", a, "--log", a}, "--log and --screenshot"},
+      {{"--backend", "null", "--input", script, "--log", script}, "--log: '" + script + "' is the file given to --input"},
+  };
+  for (const auto& [args, message] : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--headless", "--data", DATA, "--frames", "3"});
+    auto r = RunArgs(all);
+    EXPECT_EQ(r.code, ShowroomExit::BAD_ARGUMENTS) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(script), ReadFile(DATA + "/orbit.input"));  // the script was never truncated
+}
+
+TEST(ShowroomRunTest, LogWriteFailureFailsTheRunWithAMessage) {
+  fs::path dir = TempDir("logfull");
+  const std::string log = (dir / "run.log").string();
+  Result r;
+  {
+    test::FileSizeLimit limit(10);  // less than the run's one line: the disk is "full"
+    r = RunArgs({"--backend", "null", "--headless", "--frames", "3", "--data", DATA, "--log", log});
+  }
+  EXPECT_EQ(r.code, ShowroomExit::FAILURE) << r.err;
+  EXPECT_NE(r.err.find("--log: log lines lost: " + log + ": cannot write: File too large"), std::string::npos) << r.err;
+}
+
+TEST(ShowroomRunTest, LogMayGoToATerminal) {
+  test::PseudoTerminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal";
+  auto r = RunArgs({"--backend", "null", "--headless", "--frames", "2", "--data", DATA, "--log", terminal.path()});
+  EXPECT_EQ(r.code, ShowroomExit::OK) << r.err;
+  EXPECT_NE(terminal.Read().find("Showroom ran 2 frames"), std::string::npos);
+}
+
 TEST(ShowroomRunTest, WithoutADisplayFilamentSaysWhatIsMissing) {
   {
     DisplayScope noDisplay(std::nullopt);
@@ -192,6 +266,21 @@ TEST_F(ShowroomPixelsTest, UnwritableScreenshotFailsWithAMessage) {
                 (dir / "file" / "a.png").string()});
   EXPECT_EQ(r.code, ShowroomExit::FAILURE);
   EXPECT_NE(r.err.find("a.png"), std::string::npos) << r.err;
+}
+
+TEST_F(ShowroomPixelsTest, ScreenshotWriteFailureFailsTheRunAndLeavesNoHalfFile) {
+  fs::path dir = TempDir("shotfull");
+  Result r;
+  {
+    test::FileSizeLimit limit(200);  // far less than a 160x90 PNG
+    r = RunArgs({"--headless", "--data", DATA, "--size", "160x90", "--frames", "2", "--screenshot-at",
+                 "0:" + (dir / "first.png").string(), "--screenshot", (dir / "last.png").string()});
+  }
+  EXPECT_EQ(r.code, ShowroomExit::FAILURE) << r.err;
+  EXPECT_NE(r.err.find("2 screenshot(s) not written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("first.png: cannot write: File too large"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "first.png"));
+  EXPECT_FALSE(fs::exists(dir / "last.png"));
 }
 
 }  // namespace
