@@ -124,11 +124,50 @@ Value ReadArgument(const json& j, const std::string& pointer, const FieldCodec::
   Fail(ctx, pointer, "expected an argument: null, a boolean, a number, a string, {\"object\": id} or {\"asset\": path}" + Got(j));
 }
 
-bool ArgumentFits(ArgKind want, const Value& v) {
-  const ArgKind got = KindOf(v);
-  if (got == ArgKind::None) return true;  // the event's own argument
+bool KindFits(ArgKind want, ArgKind got) {
   if (want == got) return true;
   return (want == ArgKind::Float && got == ArgKind::Int) || (want == ArgKind::Int && got == ArgKind::Float);
+}
+
+std::string KindList(const std::vector<const MethodDesc*>& forms) {
+  std::string out;
+  for (size_t i = 0; i < forms.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == forms.size() ? " or " : ", ") + std::string(ArgKindName(forms[i]->arg));
+  return out;
+}
+
+// The form of the listener's operation that will run, checked against what it will be given: its
+// fixed argument, or else what the list passes. Failing here keeps a wrong argument from being
+// dropped or passed as null at every run.
+void CheckListenerOperation(const TypeDesc& t, const PersistentListener& l, ArgKind listKind, const std::string& p,
+                            const FieldCodec::ReadContext& ctx) {
+  const std::string op = t.name + "." + l.operation;
+  const auto forms = t.OverloadsOf(l.operation);
+  if (forms.empty())
+    Fail(ctx, JsonText::Append(p, "operation"), "expected an operation of " + t.name + ", it has no \"" + l.operation + "\"");
+  const ArgKind fixed = KindOf(l.argument);
+  const std::string argPlace = JsonText::Append(p, "argument");
+  if (fixed != ArgKind::None) {
+    const MethodDesc* m = t.FindMethod(l.operation, fixed);
+    if (!KindFits(m->arg, fixed)) {
+      if (forms.size() == 1 && forms[0]->arg == ArgKind::None) Fail(ctx, argPlace, "expected no argument: " + op + " takes none");
+      Fail(ctx, argPlace, "expected an argument of kind " + KindList(forms) + " for " + op + ", got " + ArgKindName(fixed));
+    }
+    const RefBase* ref = std::get_if<RefBase>(&l.argument);
+    if (Object* o = ref ? ref->GetObject() : nullptr; o && !m->Accepts(o)) {
+      const TypeDesc* got = TypeRegistry::Get().TypeOf(*o);
+      Fail(ctx, argPlace, "expected a " + m->ArgClassName() + " for " + op + ", got a " + (got ? got->name : o->ToString()));
+    }
+    return;
+  }
+  // No fixed argument: the list's own, or none. An operation that needs a value it will not get
+  // is an error; one without argument just ignores the list's.
+  const MethodDesc* m = t.FindMethod(l.operation, listKind);
+  if (m->arg == ArgKind::None || KindFits(m->arg, listKind)) return;
+  if (listKind == ArgKind::None && m->arg == ArgKind::ObjectRef) return;  // runs with none
+  Fail(ctx, argPlace,
+       "expected an argument of kind " + KindList(forms) + " for " + op + ": the list passes " +
+           (listKind == ArgKind::None ? std::string("none") : std::string("a ") + ArgKindName(listKind)));
 }
 
 void ReadEventList(EventListBase& list, const json& j, const std::string& pointer, const FieldCodec::ReadContext& ctx) {
@@ -152,20 +191,42 @@ void ReadEventList(EventListBase& list, const json& j, const std::string& pointe
     if (e.contains("argument")) l.argument = ReadArgument(e["argument"], JsonText::Append(p, "argument"), ctx);
     if (target) {
       const TypeDesc* t = TypeRegistry::Get().TypeOf(*target);
-      const MethodDesc* m = t ? t->FindMethod(l.operation) : nullptr;
-      if (!m)
-        Fail(ctx, JsonText::Append(p, "operation"),
-             "expected an operation of " + (t ? t->name : std::string("the target")) + ", it has no \"" + l.operation + "\"");
-      if (m->arg == ArgKind::None && KindOf(l.argument) != ArgKind::None)
-        Fail(ctx, JsonText::Append(p, "argument"), "expected no argument: " + t->name + "." + l.operation + " takes none");
-      if (!ArgumentFits(m->arg, l.argument))
-        Fail(ctx, JsonText::Append(p, "argument"),
-             std::string("expected an argument of kind ") + ArgKindName(m->arg) + " for " + t->name + "." + l.operation +
-                 ", got " + ArgKindName(KindOf(l.argument)));
+      if (!t) Fail(ctx, JsonText::Append(p, "target"), "expected a component of a registered type");
+      CheckListenerOperation(*t, l, list.ArgumentKind(), p, ctx);
     }
     out.push_back(std::move(l));
   }
   list.persistent = std::move(out);
+}
+
+// A growable list of asset references: an asset that fails to load is left out with an error
+// line (its file, place and expectation, and the place that lists it), so one broken preset does
+// not take the whole car with it. A wrong entry of the file itself still fails it.
+void ReadAssetList(const FieldType& type, void* v, const json& j, const std::string& pointer, const FieldCodec::ReadContext& ctx) {
+  type.listResize(v, j.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::string p = JsonText::Append(pointer, i);
+    auto& r = *static_cast<RefBase*>(type.listAt(v, kept));
+    if (j[i].is_null()) {
+      r.Reset();
+      ++kept;
+      continue;
+    }
+    if (!j[i].is_string()) Fail(ctx, p, "expected an asset path (a string) or null" + Got(j[i]));
+    if (!ctx.loadAsset) Fail(ctx, p, "expected no asset reference: no asset store to load it from");
+    std::shared_ptr<Asset> a;
+    try {
+      a = ReadAsset(j[i], p, ctx);
+    } catch (const LoadError& e) {
+      Log::Error(std::string(e.what()) + "; left out of the list");
+      continue;
+    }
+    CheckTarget(a.get(), *type.element, p, ctx);
+    r.Reset(a.get());
+    ++kept;
+  }
+  type.listResize(v, kept);
 }
 
 }  // namespace
@@ -181,7 +242,10 @@ void FieldCodec::ReadFields(const TypeDesc& type, void* self, const json& fields
       for (const FieldDesc* d : type.AllFields()) known += (known.empty() ? "" : ", ") + d->name;
       Fail(ctx, p, "expected a field of " + type.name + " (" + (known.empty() ? "it has none" : known) + "), got \"" + key + "\"");
     }
-    ReadValue(f->type, f->access(self), value, p, ctx);
+    void* storage = f->access(self);
+    ReadValue(f->type, storage, value, p, ctx);
+    // Error lines about the list (a cycle in its wiring) name it by class and field.
+    if (f->type.kind == FieldKind::EventList) static_cast<EventListBase*>(storage)->label = type.name + "." + key;
   }
 }
 
@@ -253,6 +317,7 @@ void FieldCodec::ReadValue(const FieldType& type, void* v, const json& j, const 
     }
     case FieldKind::List: {
       if (!j.is_array()) Fail(ctx, pointer, "expected a list" + Got(j));
+      if (!type.fixedSize && type.element->kind == FieldKind::AssetRef) return ReadAssetList(type, v, j, pointer, ctx);
       if (type.fixedSize) {
         if (j.size() != type.fixedSize)
           Fail(ctx, pointer, "expected a list of exactly " + std::to_string(type.fixedSize) + " values, got " + std::to_string(j.size()));

@@ -45,7 +45,9 @@ const json* Member(const json& j, const char* key) {
 
 std::int64_t ReadFileId(const json& j, const std::string& file, const std::string& pointer) {
   if (!j.is_number_integer() && !j.is_number_unsigned()) Fail(file, pointer, "expected an id (a positive integer), got " + JsonText::TypeName(j));
-  if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t(INT64_MAX) : j.get<std::int64_t>() <= 0)
+  // A literal 0 reads as unsigned: both forms must refuse it.
+  if (j.is_number_unsigned() ? (j.get<std::uint64_t>() == 0 || j.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+                             : j.get<std::int64_t>() <= 0)
     Fail(file, pointer, "expected an id (a positive integer), got " + j.dump());
   return j.get<std::int64_t>();
 }
@@ -61,7 +63,8 @@ void ReadVec3(const json& j, glm::vec3& out, const std::string& file, const std:
 struct PendingObject {
   std::unique_ptr<SceneObject> object;
   SceneObject* raw = nullptr;
-  std::int64_t parent = 0;
+  std::int64_t parent = 0;  // 0: a root (file ids are positive)
+  int depth = 1;
   std::string pointer;
 };
 
@@ -134,6 +137,10 @@ std::vector<std::unique_ptr<SceneObject>> SceneFile::Build(const json& doc, cons
       // Parents come first: the hierarchy can't loop and children keep the file's order.
       if (!objectIndex.count(p.parent))
         Fail(file, pp, "expected the id of an object listed before this one, got " + std::to_string(p.parent));
+      p.depth = built[objectIndex[p.parent]].depth + 1;
+      if (p.depth > MAX_DEPTH)
+        Fail(file, pp, "expected a hierarchy at most " + std::to_string(MAX_DEPTH) + " levels deep, this object would be level " +
+                           std::to_string(p.depth));
     }
     Register(ids, objectId, p.raw, file, JsonText::Append(op, "id"));
     objectIndex[objectId] = built.size();
@@ -304,14 +311,15 @@ json SceneFile::ToJson(const std::vector<const SceneObject*>& roots, const std::
   std::unordered_map<const Object*, std::int64_t> ids;
   std::vector<const SceneObject*> order;
   std::int64_t next = 1;
-  std::function<void(const SceneObject&)> number = [&](const SceneObject& o) {
-    order.push_back(&o);
-    ids[&o] = next++;
-    for (auto& c : o.components()) ids[c.get()] = next++;
-    for (auto& child : o.children()) number(*child);
-  };
+  // Pre-order, so parents come before their children as the loader wants.
   for (const SceneObject* r : roots)
-    if (r) number(*r);
+    if (r)
+      r->VisitSubtree(true, [&](const SceneObject& o) {
+        order.push_back(&o);
+        ids[&o] = next++;
+        for (auto& c : o.components()) ids[c.get()] = next++;
+        return true;
+      });
 
   FieldCodec::WriteContext ctx;
   ctx.ids = &ids;

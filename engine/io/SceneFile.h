@@ -23,6 +23,9 @@ class SceneFile {
   static constexpr std::string_view SCENE_EXTENSION = ".scene.json";
   static constexpr std::string_view TEMPLATE_EXTENSION = ".template.json";
   static constexpr int FORMAT_VERSION = 1;
+  // Levels of a hierarchy in one file, a root being level 1. Deeper files are refused: other
+  // walks of a scene (layout, rendering) may follow the hierarchy by recursion.
+  static constexpr int MAX_DEPTH = 1000;
 
   // Detached roots, wired. Asset references load through `assets` (none allowed when null).
   // Throws LoadError naming `fileName`, the JSON pointer and what was expected.

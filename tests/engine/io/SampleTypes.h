@@ -76,6 +76,7 @@ class Probe : public Component {
   void Hit() { ++hits; }
   void Add(int n) { count += n; }
   void SetLabel(std::string s) { label = std::move(s); }
+  void Choose(Preset* p) { preset = Ref<Preset>(p); }
 };
 
 class Marker : public Component {};
@@ -127,7 +128,8 @@ inline void RegisterSampleTypes() {
       .Field("onText", &Probe::onText)
       .Method("Hit", &Probe::Hit)
       .Method("Add", &Probe::Add)
-      .Method("SetLabel", &Probe::SetLabel);
+      .Method("SetLabel", &Probe::SetLabel)
+      .Method("Choose", &Probe::Choose);
   reg.Register<Marker>("Marker").Base<Component>();
   reg.Register<WideTransform>("WideTransform").Base<Transform>().Field("width", &WideTransform::width);
 }

@@ -13,6 +13,7 @@
 namespace showroom {
 namespace {
 
+using nlohmann::json;
 using sample::Mode;
 using sample::Preset;
 using sample::Probe;
@@ -277,7 +278,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "/fields/onClick/0/arg", "expected only"},
         BadFile{"transform_component", R"({"objects": [{"id": 1, "components": [{"type": "Transform"}]}]})",
                 "/objects/0/components/0/type", "other than a transform"},
-        BadFile{"version", R"({"version": 2, "objects": []})", "/version", "expected format version 1"}),
+        BadFile{"version", R"({"version": 2, "objects": []})", "/version", "expected format version 1"},
+        BadFile{"zero_id", R"({"objects": [{"id": 0}]})", "/objects/0/id", "expected an id (a positive integer), got 0"},
+        BadFile{"zero_parent", R"({"objects": [{"id": 1}, {"id": 2, "parent": 0}]})", "/objects/1/parent",
+                "expected an id (a positive integer), got 0"},
+        BadFile{"zero_component_id", R"({"objects": [{"id": 1, "components": [{"id": 0, "type": "Marker"}]}]})",
+                "/objects/0/components/0/id", "positive integer"},
+        BadFile{"zero_reference", R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"other": 0}}]}]})",
+                "/fields/other", "there is no id 0"},
+        BadFile{"argument_wrong_class", R"({"objects": [{"id": 1, "components": [{"id": 2, "type": "Marker"},
+                {"id": 3, "type": "Probe", "fields": {"onClick": [{"target": 3, "operation": "Choose", "argument": {"object": 2}}]}}]}]})",
+                "/fields/onClick/0/argument", "expected a Preset for Probe.Choose, got a Marker"},
+        BadFile{"argument_wrong_asset", R"({"objects": [{"id": 1, "components": [
+                {"id": 3, "type": "Probe", "fields": {"onClick": [{"target": 3, "operation": "Choose", "argument": {"asset": "parts/wheel.template.json"}}]}}]}]})",
+                "/fields/onClick/0/argument", "expected a Preset for Probe.Choose, got a Template"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFileTest, TemplatesNeedOneRootAndCircularAssetsAreRefused) {
@@ -371,6 +385,158 @@ TEST_F(SceneFileTest, DocumentedExampleLoads) {
   EXPECT_EQ(probe->preset->displayName, "Red");
   EXPECT_EQ(probe->onClick.GetPersistentEventCount(), 1u);
   Scene::SetActive(nullptr);
+}
+
+// An operation with an int and a string form, a list that presses itself, and a shelf of presets.
+class Switchboard : public Component {
+ public:
+  std::vector<std::string> got;
+  VoidEvent onPress;
+  std::vector<Ref<Preset>> presets;
+  std::array<Ref<Preset>, 2> pair;
+  void Go(int n) { got.push_back("int " + std::to_string(n)); }
+  void Go(std::string s) { got.push_back("string " + s); }
+  void Press() {
+    got.push_back("press");
+    onPress.Invoke();
+  }
+};
+
+void RegisterSwitchboard() {
+  if (TypeRegistry::Get().Find<Switchboard>()) return;
+  Register<Switchboard>("Switchboard")
+      .Base<Component>()
+      .Field("onPress", &Switchboard::onPress)
+      .Field("presets", &Switchboard::presets)
+      .Field("pair", &Switchboard::pair)
+      .Method("Go", static_cast<void (Switchboard::*)(int)>(&Switchboard::Go))
+      .Method("Go", static_cast<void (Switchboard::*)(std::string)>(&Switchboard::Go))
+      .Method("Press", &Switchboard::Press);
+}
+
+TEST_F(SceneFileTest, AnOverloadedOperationIsChosenByTheListenersArgumentKind) {
+  RegisterSwitchboard();
+  Scene scene;
+  SceneFile::AttachTo(scene, SceneFile::Parse(R"({"objects": [{"id": 1, "components": [
+      {"id": 2, "type": "Switchboard"},
+      {"id": 3, "type": "Probe", "fields": {
+        "onClick": [{"target": 2, "operation": "Go", "argument": 4}, {"target": 2, "operation": "Go", "argument": "four"}],
+        "onCount": [{"target": 2, "operation": "Go"}],
+        "onText": [{"target": 2, "operation": "Go"}] }}]}]})",
+                                              "board.scene.json", &store));
+  auto* board = scene.FindObjectOfType<Switchboard>();
+  auto* probe = scene.FindObjectOfType<Probe>();
+  ASSERT_TRUE(board && probe);
+  probe->onClick.Invoke();
+  probe->onCount.Invoke(9);
+  probe->onText.Invoke("nine");
+  EXPECT_EQ(board->got, (std::vector<std::string>{"int 4", "string four", "int 9", "string nine"}));
+  EXPECT_TRUE(log.Entries().empty());
+  // Written back by name alone, it chooses the same way.
+  const json saved = SceneFile::ToJson(scene);
+  EXPECT_EQ(saved["objects"][0]["components"][1]["fields"]["onClick"][1]["operation"], "Go");
+
+  // A kind no form takes is a load error that lists the forms.
+  try {
+    SceneFile::Parse(R"({"objects": [{"id": 1, "components": [{"id": 2, "type": "Switchboard"},
+        {"type": "Probe", "fields": {"onClick": [{"target": 2, "operation": "Go", "argument": true}]}}]}]})",
+                     "board.scene.json", &store);
+    ADD_FAILURE() << "a bool argument loaded";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.pointer(), "/objects/0/components/1/fields/onClick/0/argument");
+    EXPECT_NE(std::string(e.what()).find("int or string"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(SceneFileTest, AListWiredToPressItselfIsRefusedByNameAtTheDepthLimit) {
+  RegisterSwitchboard();
+  Scene scene;
+  SceneFile::AttachTo(scene, SceneFile::Parse(R"({"objects": [{"id": 1, "name": "Echo", "components": [
+      {"id": 2, "type": "Switchboard", "fields": {"onPress": [{"target": 2, "operation": "Press"}]}}]}]})",
+                                              "echo.scene.json", &store));
+  auto* board = scene.FindObjectOfType<Switchboard>();
+  ASSERT_NE(board, nullptr);
+  board->Press();
+  EXPECT_LE(board->got.size(), size_t(EventListBase::MAX_NESTED_INVOKES + 1));
+  ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+  // The list by its class and field, and where its listeners lead.
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Switchboard.onPress")) << log.Lines(LogLevel::Error)[0];
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Echo (Switchboard).Press")) << log.Lines(LogLevel::Error)[0];
+  // A copy's listeners lead into the copy, and the line says so.
+  SceneObject* copy = scene.Instantiate(*board->gameObject());
+  copy->name = "Copy";
+  log.Clear();
+  copy->GetComponent<Switchboard>()->Press();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Switchboard.onPress")) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Copy (Switchboard).Press")) << ::testing::PrintToString(log.Lines());
+}
+
+TEST_F(SceneFileTest, ABrokenAssetInAListOfReferencesIsLeftOutWithItsPlace) {
+  RegisterSwitchboard();
+  WriteText(dir.path() / "presets/typo.asset.json", R"({ "type": "Preset", "fields": { "dispalyName": "Typo" } })");
+  WriteText(dir.path() / "presets/cut.asset.json", R"({ "type": "Preset", )");
+  WriteText(dir.path() / "shelf.template.json", R"({"objects": [{"id": 1, "components": [{"type": "Switchboard", "fields": {
+      "presets": ["presets/red.asset.json", "presets/typo.asset.json", "presets/gone.asset.json",
+                  "presets/cut.asset.json", "presets/blue.asset.json"] }}]}]})");
+  std::string error;
+  auto shelf = store.Load<Template>("shelf.template.json", error);
+  ASSERT_TRUE(shelf) << error;
+  auto* board = shelf->Root()->GetComponent<Switchboard>();
+  ASSERT_EQ(board->presets.size(), 2u);
+  EXPECT_EQ(board->presets[0]->displayName, "Red");
+  EXPECT_EQ(board->presets[1]->displayName, "Blue");
+  const auto errors = log.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+  struct Expect {
+    const char* place;
+    const char* cause;
+  } expected[] = {{"/fields/presets/1", "presets/typo.asset.json: at /fields/dispalyName: expected a field of Preset"},
+                  {"/fields/presets/2", "presets/gone.asset.json"},
+                  {"/fields/presets/3", "presets/cut.asset.json:1:"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(errors[i].find("shelf.template.json"), std::string::npos) << errors[i];
+    EXPECT_NE(errors[i].find(expected[i].place), std::string::npos) << errors[i];
+    EXPECT_NE(errors[i].find(expected[i].cause), std::string::npos) << errors[i];
+  }
+
+  // Still a failure of the file itself: a list element of the wrong kind, a slot of a fixed-size
+  // list, a broken single reference, a broken template.
+  for (const char* fields : {R"("presets": ["parts/wheel.template.json"])",
+                             R"("pair": ["presets/red.asset.json", "presets/typo.asset.json"])"}) {
+    WriteText(dir.path() / "bad-shelf.template.json",
+              std::string(R"({"objects": [{"id": 1, "components": [{"type": "Switchboard", "fields": {)") + fields + "}}]}]}");
+    EXPECT_FALSE(store.Load<Template>("bad-shelf.template.json", error)) << fields;
+    EXPECT_NE(error.find("bad-shelf.template.json"), std::string::npos) << error;
+  }
+  EXPECT_THROW(SceneFile::Parse(R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"preset": "presets/typo.asset.json"}}]}]})",
+                                "single.scene.json", &store),
+               LoadError);
+}
+
+// A parent chain as a file: refused past the documented depth with the place of the first
+// object too deep; at the limit it loads and saves.
+std::string Chain(int length) {
+  std::string text = R"({"objects": [{"id": 1})";
+  for (int i = 2; i <= length; ++i) text += ",{\"id\":" + std::to_string(i) + ",\"parent\":" + std::to_string(i - 1) + "}";
+  return text + "]}";
+}
+
+TEST_F(SceneFileTest, HierarchiesDeeperThanTheLimitAreRefusedAtTheirPlace) {
+  for (int length : {100000, SceneFile::MAX_DEPTH + 1}) {
+    try {
+      SceneFile::Parse(Chain(length), "deep.scene.json", &store);
+      ADD_FAILURE() << length << " levels loaded";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.pointer(), "/objects/" + std::to_string(SceneFile::MAX_DEPTH) + "/parent");
+      EXPECT_NE(e.message().find(std::to_string(SceneFile::MAX_DEPTH) + " levels"), std::string::npos) << e.what();
+    }
+  }
+  Scene scene;
+  SceneFile::AttachTo(scene, SceneFile::Parse(Chain(SceneFile::MAX_DEPTH), "deep.scene.json", &store));
+  EXPECT_EQ(scene.ObjectCount(), size_t(SceneFile::MAX_DEPTH));
+  const json saved = SceneFile::ToJson(scene);
+  EXPECT_EQ(saved["objects"].size(), size_t(SceneFile::MAX_DEPTH));
+  EXPECT_EQ(saved["objects"].back()["parent"], saved["objects"][SceneFile::MAX_DEPTH - 2]["id"]);
 }
 
 }  // namespace
