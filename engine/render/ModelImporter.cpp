@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +25,9 @@ struct Builder {
     std::vector<Mesh*> meshes;                          // by glTF mesh
     std::vector<SceneObject*> nodeObjects;              // by glTF node
     std::vector<std::string> nodePaths;                 // below the model's root
+    std::string source;                                 // the file, for warnings
+
+    void Warn(const std::string& where, const std::string& what) { model->warnings.push_back(source + ": " + where + ": " + what); }
 
     Texture* TextureFor(const GltfMaterial::TextureRef& ref, bool srgb) {
         if (ref.texture < 0 || ref.texture >= int(doc.textures.size())) return nullptr;
@@ -68,14 +72,21 @@ struct Builder {
             m->SetFloat("_BumpScale", g.normalScale);
             glm::vec3 e = g.emissiveFactor * g.emissiveStrength;
             m->SetColor("_EmissionColor", Color(e.x, e.y, e.z, 1.0f));
-            auto tex = [&](const char* property, const GltfMaterial::TextureRef& ref, bool srgb) {
-                if (Texture* t = TextureFor(ref, srgb)) m->SetTexture(property, t);
+            const std::string where = "materials[" + std::to_string(i) + "]";
+            // What the shaders cannot show is said, the material is still drawn.
+            if (g.alphaMode == GltfMaterial::AlphaMode::Mask) Warn(where, "alphaMode MASK is drawn opaque, without cut-outs");
+            auto tex = [&](const char* property, const char* key, const GltfMaterial::TextureRef& ref, bool srgb) {
+                Texture* t = TextureFor(ref, srgb);
+                if (!t) return;
+                m->SetTexture(property, t);
+                // Every map is sampled with the first UV set; the reader warned about sets past 1.
+                if (ref.texCoord == 1) Warn(where + "." + key, "texCoord 1, the shader reads this map with UV set 0");
             };
-            tex("_MainTex", g.baseColorTexture, true);
-            tex("_MetallicGlossMap", g.metallicRoughnessTexture, false);
-            tex("_BumpMap", g.normalTexture, false);
-            tex("_EmissionMap", g.emissiveTexture, true);
-            if (m->HasProperty("_OcclusionMap")) tex("_OcclusionMap", g.occlusionTexture, false);
+            tex("_MainTex", "baseColorTexture", g.baseColorTexture, true);
+            tex("_MetallicGlossMap", "metallicRoughnessTexture", g.metallicRoughnessTexture, false);
+            tex("_BumpMap", "normalTexture", g.normalTexture, false);
+            tex("_EmissionMap", "emissiveTexture", g.emissiveTexture, true);
+            if (m->HasProperty("_OcclusionMap")) tex("_OcclusionMap", "occlusionTexture", g.occlusionTexture, false);
             model->materials.push_back(m);
             materials.push_back(m.get());
         }
@@ -161,11 +172,16 @@ struct Builder {
             for (const GltfPrimitive& p : doc.meshes[size_t(n.mesh)].primitives) slots.push_back(MaterialAt(p.material));
             r->SetSharedMaterials(std::move(slots));
         }
-        // The reader validated the hierarchy (no cycles); the depth bound keeps recursion safe anyway.
-        if (depth < 256)
-            for (int c : n.children)
-                if (c >= 0 && c < int(doc.nodes.size()) && !nodeObjects[size_t(c)])
-                    Scene::AppendDetachedChild(*obj, BuildNode(c, path, depth + 1));
+        // The reader validated the hierarchy (no cycles); the depth bound keeps recursion and
+        // every later walk of the hierarchy shallow.
+        if (depth >= ModelImporter::MAX_NODE_DEPTH && !n.children.empty()) {
+            Warn("nodes[" + std::to_string(index) + "]", "node chain deeper than " + std::to_string(ModelImporter::MAX_NODE_DEPTH) +
+                                                             " levels, the nodes below \"" + n.name + "\" are left out");
+            return obj;
+        }
+        for (int c : n.children)
+            if (c >= 0 && c < int(doc.nodes.size()) && !nodeObjects[size_t(c)])
+                Scene::AppendDetachedChild(*obj, BuildNode(c, path, depth + 1));
         return obj;
     }
 
@@ -214,6 +230,7 @@ struct Builder {
     void Build(const std::string& name) {
         model->name = name;
         model->warnings = doc.warnings;
+        source = doc.source.empty() ? name : doc.source;
         model->variants = doc.variants;
         BuildMaterials();
         BuildMeshes();
@@ -239,6 +256,8 @@ std::shared_ptr<ModelAsset> ModelImporter::FromDocument(GltfDocument document, c
     ConvertToLeftHanded(document);
     Builder b(document);
     b.Build(name);
+    // Each line begins with the file it is about.
+    for (const std::string& w : b.model->warnings) Log::Warning(w);
     return b.model;
 }
 

@@ -18,8 +18,15 @@ struct GltfDocument;
 // material slot per primitive. Materials use "Showroom/BakedLit" when their primitives carry a
 // second UV set, else "Showroom/Lit" (transparent forms for blended materials). Variants go to
 // a ModelVariants component on the root, animations to AnimationClip assets.
+//
+// What is left out or shown otherwise than the file says (skipped primitives, UV sets the
+// shaders do not read, nodes past MAX_NODE_DEPTH, ...) is printed as one warning per thing,
+// each beginning with the file's name, and kept in ModelAsset::warnings.
 class ModelImporter {
 public:
+    // Levels of nodes below the scene's roots that are built; deeper nodes are left out.
+    static constexpr int MAX_NODE_DEPTH = 256;
+
     // Null with an error naming the file when it cannot be read or is malformed.
     static std::shared_ptr<ModelAsset> Import(const std::filesystem::path& file, std::string& error);
     // From an already read document in the file's own frame (converted here).

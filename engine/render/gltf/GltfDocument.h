@@ -29,6 +29,7 @@ struct GltfDocument {
     std::vector<GltfAnimation> animations;
     std::vector<std::string> variants;  // KHR_materials_variants names, in file order
     std::vector<std::string> warnings;  // things skipped while reading
+    std::string source;  // the name the file was read under; warnings and errors begin with it
     bool leftHanded = false;  // set by ConvertToLeftHanded
 };
 

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -214,11 +216,38 @@ public:
         ParseScenes(doc);
         ParseAnimations(doc);
         doc.warnings = std::move(warnings_);
+        doc.source = source_;
     }
 
 private:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw ReadError(source_ + ": " + where + ": " + what);
+    }
+
+    void Warn(const std::string& where, const std::string& what) { warnings_.push_back(source_ + ": " + where + ": " + what); }
+
+    // The first element of a decoded float stream holding NaN or an infinity, or -1.
+    static int64_t FirstNonFinite(const std::vector<float>& flat, int comps) {
+        for (size_t i = 0; i < flat.size(); ++i)
+            if (!std::isfinite(flat[i])) return static_cast<int64_t>(i / static_cast<size_t>(comps));
+        return -1;
+    }
+
+    // Material factors outside their range are clamped into it; the model still shows.
+    float Clamped(float value, float lo, float hi, const std::string& where, const char* key) {
+        if (value >= lo && value <= hi) return value;
+        std::string v = ShortNumber(value);
+        if (hi == std::numeric_limits<float>::max())
+            Warn(where, std::string("\"") + key + "\" holds " + v + ", below " + ShortNumber(lo) + ", clamped");
+        else
+            Warn(where, std::string("\"") + key + "\" holds " + v + ", outside " + ShortNumber(lo) + ".." + ShortNumber(hi) + ", clamped");
+        return std::clamp(value, lo, hi);
+    }
+
+    static std::string ShortNumber(float f) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+        return buf;
     }
 
     static bool LooksBinary(std::span<const uint8_t> bytes) {
@@ -467,13 +496,23 @@ private:
         if (version.rfind("2.", 0) != 0) Fail("asset", "unsupported glTF version \"" + version + "\"");
     }
 
+    static bool Supported(const std::string& extension) {
+        return std::any_of(std::begin(SUPPORTED_EXTENSIONS), std::end(SUPPORTED_EXTENSIONS),
+                           [&](const char* s) { return extension == s; });
+    }
+
     void ParseExtensionsRequired() {
         for (const auto& e : Array("extensionsRequired")) {
             if (!e.is_string()) Fail("extensionsRequired", "holds a non-string");
             std::string name = e.get<std::string>();
-            bool ok = std::any_of(std::begin(SUPPORTED_EXTENSIONS), std::end(SUPPORTED_EXTENSIONS),
-                                  [&](const char* s) { return name == s; });
-            if (!ok) Fail("extensionsRequired", "requires unsupported extension " + name);
+            if (!Supported(name)) Fail("extensionsRequired", "requires unsupported extension " + name);
+        }
+        // Optional extensions the file uses: the model shows without them, but not as authored.
+        for (const auto& e : Array("extensionsUsed")) {
+            if (!e.is_string()) Fail("extensionsUsed", "holds a non-string");
+            std::string name = e.get<std::string>();
+            if (!Supported(name))
+                Warn("extensionsUsed", "extension " + name + " is not supported, what it adds is ignored");
         }
     }
 
@@ -729,23 +768,30 @@ private:
                 const std::string w = where + ".pbrMetallicRoughness";
                 if (!pbr->is_object()) Fail(w, "is not an object");
                 Numbers<4>(*pbr, "baseColorFactor", w, &out.baseColorFactor[0]);
+                for (int c = 0; c < 4; ++c) out.baseColorFactor[c] = Clamped(out.baseColorFactor[c], 0, 1, w, "baseColorFactor");
                 out.baseColorTexture = TextureInfo(*pbr, "baseColorTexture", w, nt);
-                out.metallicFactor = static_cast<float>(Number(*pbr, "metallicFactor", w, 1.0));
-                out.roughnessFactor = static_cast<float>(Number(*pbr, "roughnessFactor", w, 1.0));
+                out.metallicFactor = Clamped(static_cast<float>(Number(*pbr, "metallicFactor", w, 1.0)), 0, 1, w, "metallicFactor");
+                out.roughnessFactor = Clamped(static_cast<float>(Number(*pbr, "roughnessFactor", w, 1.0)), 0, 1, w, "roughnessFactor");
                 out.metallicRoughnessTexture = TextureInfo(*pbr, "metallicRoughnessTexture", w, nt);
             }
             out.normalTexture = TextureInfo(m, "normalTexture", where, nt, &out.normalScale, "scale");
             out.occlusionTexture = TextureInfo(m, "occlusionTexture", where, nt, &out.occlusionStrength, "strength");
+            out.occlusionStrength = Clamped(out.occlusionStrength, 0, 1, where + ".occlusionTexture", "strength");
             out.emissiveTexture = TextureInfo(m, "emissiveTexture", where, nt);
             Numbers<3>(m, "emissiveFactor", where, &out.emissiveFactor[0]);
-            if (const json* es = Extension(m, "KHR_materials_emissive_strength", where))
-                out.emissiveStrength = static_cast<float>(Number(*es, "emissiveStrength", where, 1.0));
+            for (int c = 0; c < 3; ++c) out.emissiveFactor[c] = Clamped(out.emissiveFactor[c], 0, 1, where, "emissiveFactor");
+            if (const json* es = Extension(m, "KHR_materials_emissive_strength", where)) {
+                const std::string we = where + ".extensions.KHR_materials_emissive_strength";
+                out.emissiveStrength = Clamped(static_cast<float>(Number(*es, "emissiveStrength", we, 1.0)), 0,
+                                               std::numeric_limits<float>::max(), we, "emissiveStrength");
+            }
             std::string alpha = String(m, "alphaMode", where, "OPAQUE");
             if (alpha == "OPAQUE") out.alphaMode = GltfMaterial::AlphaMode::Opaque;
             else if (alpha == "MASK") out.alphaMode = GltfMaterial::AlphaMode::Mask;
             else if (alpha == "BLEND") out.alphaMode = GltfMaterial::AlphaMode::Blend;
             else Fail(where, "unknown alphaMode \"" + alpha + "\"");
-            out.alphaCutoff = static_cast<float>(Number(m, "alphaCutoff", where, 0.5));
+            out.alphaCutoff = Clamped(static_cast<float>(Number(m, "alphaCutoff", where, 0.5)), 0,
+                                      std::numeric_limits<float>::max(), where, "alphaCutoff");
             out.doubleSided = Bool(m, "doubleSided", where, false);
             doc.materials.push_back(std::move(out));
         }
@@ -767,6 +813,13 @@ private:
         if (expectCount && count != expectCount)
             Fail(where, std::string("attribute ") + name + " has " + std::to_string(count) + " elements, POSITION has " +
                             std::to_string(expectCount));
+        // glTF forbids NaN and infinities. Without positions the primitive cannot be drawn; any
+        // other stream is left out (normals are then computed, UVs read as 0).
+        if (int64_t bad = FirstNonFinite(flat, n); bad >= 0) {
+            Warn(where, std::string("attribute ") + name + " holds a value that is not finite (element " + std::to_string(bad) +
+                            "), " + (required ? "primitive skipped" : "attribute dropped"));
+            return out;
+        }
         out.resize(count);
         constexpr int W = sizeof(V) / sizeof(float);
         for (size_t i = 0; i < count; ++i) {
@@ -794,19 +847,21 @@ private:
                                         " is not a triangle list, primitive skipped");
                     continue;
                 }
-                mesh.primitives.push_back(ParsePrimitive(pj, w, doc));
+                if (std::optional<GltfPrimitive> prim = ParsePrimitive(pj, w, doc)) mesh.primitives.push_back(std::move(*prim));
             }
             doc.meshes.push_back(std::move(mesh));
         }
     }
 
-    GltfPrimitive ParsePrimitive(const json& pj, const std::string& w, const GltfDocument& doc) {
+    // Null when the primitive cannot be drawn at all (skipped with a warning).
+    std::optional<GltfPrimitive> ParsePrimitive(const json& pj, const std::string& w, const GltfDocument& doc) {
         GltfPrimitive prim;
         const json* attrs = Member(pj, "attributes");
         if (!attrs || !attrs->is_object()) Fail(w, "missing required \"attributes\"");
         if (Member(pj, "extensions") && Member(pj["extensions"], "KHR_draco_mesh_compression"))
             Fail(w, "Draco-compressed primitives are not supported");
         prim.positions = Attribute<glm::vec3>(*attrs, "POSITION", w, {3}, 0, true);
+        if (prim.positions.empty()) return std::nullopt;  // not finite: warned
         const size_t n = prim.positions.size();
         prim.normals = Attribute<glm::vec3>(*attrs, "NORMAL", w, {3}, n);
         prim.tangents = Attribute<glm::vec4>(*attrs, "TANGENT", w, {4}, n);
@@ -871,6 +926,18 @@ private:
         node.rotation = glm::normalize(glm::quat_cast(r));
     }
 
+    // glTF rotations are unit quaternions; anything else would scale or collapse the node.
+    glm::quat UnitRotation(const glm::quat& q, const std::string& where) {
+        const float length = glm::length(q);
+        if (!(length > 1e-6f) || !std::isfinite(length)) {
+            Warn(where, "rotation has length " + ShortNumber(length) + ", no rotation used");
+            return glm::quat(1, 0, 0, 0);
+        }
+        if (std::abs(length - 1.0f) > 1e-3f)
+            Warn(where, "rotation is not a unit quaternion (length " + ShortNumber(length) + "), normalised");
+        return q / length;
+    }
+
     void ParseNodes(GltfDocument& doc) {
         const json& arr = Array("nodes");
         doc.nodes.resize(arr.size());
@@ -891,7 +958,7 @@ private:
                 Numbers<3>(nj, "translation", where, &node.translation[0]);
                 float q[4] = {0, 0, 0, 1};
                 Numbers<4>(nj, "rotation", where, q);
-                node.rotation = glm::quat(q[3], q[0], q[1], q[2]);
+                node.rotation = UnitRotation(glm::quat(q[3], q[0], q[1], q[2]), where);
                 Numbers<3>(nj, "scale", where, &node.scale[0]);
             }
             if (const json* ch = Member(nj, "children")) {
@@ -990,6 +1057,7 @@ private:
                 const std::string w = where + ".samplers[" + std::to_string(s) + "]";
                 anim.samplers.push_back(ParseAnimationSampler(Object((*samplers)[s], w), w, samplerPath[s]));
             }
+            std::erase_if(anim.channels, [&](const GltfAnimation::Channel& ch) { return anim.samplers[ch.sampler].output.empty(); });
             doc.animations.push_back(std::move(anim));
         }
     }
@@ -1022,6 +1090,11 @@ private:
         out.componentsPerValue = static_cast<int>(comps * (values / (keys * perKey)));
         if (path != static_cast<int>(P::Weights) && out.componentsPerValue != comps)
             Fail(w, std::to_string(values) + " output values do not match " + std::to_string(keys) + " input times");
+        // The animation plays without the channels this sampler drives.
+        if (int64_t bad = FirstNonFinite(out.output, comps); bad >= 0) {
+            Warn(w, "output holds a value that is not finite (element " + std::to_string(bad) + "), its channels dropped");
+            out.output.clear();
+        }
         return out;
     }
 

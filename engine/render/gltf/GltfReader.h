@@ -17,7 +17,11 @@ namespace showroom {
 // document is then left empty. External URIs must be relative and stay inside the directory of
 // the file (no "..", no absolute paths, no links pointing out); others are refused unopened.
 // Supported extensions: KHR_materials_variants, KHR_materials_emissive_strength,
-// KHR_mesh_quantization. Non-triangle primitives are skipped with a warning.
+// KHR_mesh_quantization. What a viewer can survive is dropped or corrected with a warning
+// instead: non-triangle primitives and primitives whose positions are not finite are skipped,
+// other streams and animation samplers with values that are not finite are left out, rotations
+// are normalised and material factors clamped to their range; other optional extensions are
+// named and ignored.
 class GltfReader {
 public:
     // Bounds that keep a hostile file from exhausting memory.

@@ -239,5 +239,72 @@ TEST_F(RenderTest, BrokenFilesGiveErrorsNamingTheFile) {
     std::filesystem::remove_all(dir);
 }
 
+// A .gltf with a triangle and a line primitive, its buffer inline.
+const char* const LINE_AND_TRIANGLE_GLTF = R"({
+  "asset": {"version": "2.0"},
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "count": 3, "type": "VEC3", "componentType": 5126}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}, {"attributes": {"POSITION": 0}, "mode": 1}]}],
+  "nodes": [{"name": "Tri", "mesh": 0}]
+})";
+
+TEST_F(RenderTest, ImportPrintsWhatTheReaderSkippedWithTheFileName) {
+    auto dir = std::filesystem::temp_directory_path() / ("showroom_render_warn_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "lines.gltf") << LINE_AND_TRIANGLE_GLTF;
+    std::string error;
+    auto model = ModelImporter::Import(dir / "lines.gltf", error);
+    ASSERT_TRUE(model) << error;
+    const std::string line = (dir / "lines.gltf").string() + ": meshes[0].primitives[1]: mode 1 is not a triangle list, primitive skipped";
+    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{line});
+    EXPECT_EQ(model->warnings, std::vector<std::string>{line});
+    EXPECT_EQ(SlotNames(Node(*model, "Tri")).size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, NodeChainsDeeperThanTheLimitAreCutWithAWarning) {
+    GltfDocument d;
+    d.source = "deep.glb";
+    const int count = ModelImporter::MAX_NODE_DEPTH + 40;
+    d.nodes.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        d.nodes[size_t(i)].name = "N" + std::to_string(i);
+        d.nodes[size_t(i)].parent = i - 1;
+        if (i + 1 < count) d.nodes[size_t(i)].children = {i + 1};
+    }
+    d.defaultSceneRoots = {0};
+    auto model = ModelImporter::FromDocument(std::move(d), "deep");
+    int depth = 0;
+    for (Transform* t = model->Root()->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, ModelImporter::MAX_NODE_DEPTH + 1);  // nodes 0..MAX below the model's root
+    const std::string cut = "N" + std::to_string(ModelImporter::MAX_NODE_DEPTH);
+    const std::string line = "deep.glb: nodes[" + std::to_string(ModelImporter::MAX_NODE_DEPTH) + "]: node chain deeper than " +
+                             std::to_string(ModelImporter::MAX_NODE_DEPTH) + " levels, the nodes below \"" + cut + "\" are left out";
+    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{line});
+}
+
+TEST_F(RenderTest, MaterialFeaturesTheShadersLackAreReported) {
+    GltfDocument d = SmallDocument();
+    d.source = "small.glb";
+    GltfImage image;
+    image.width = image.height = 1;
+    image.rgba = {255, 255, 255, 255};
+    d.images = {image};
+    d.textures = {GltfTexture{}};
+    d.textures[0].image = 0;
+    d.materials[0].alphaMode = GltfMaterial::AlphaMode::Mask;
+    d.materials[1].baseColorTexture = {0, 1};
+    d.materials[1].occlusionTexture = {0, 1};  // Lit reads occlusion from set 0 as well
+    auto model = ModelImporter::FromDocument(std::move(d), "small");
+    const std::vector<std::string> expected = {
+        "small.glb: materials[0]: alphaMode MASK is drawn opaque, without cut-outs",
+        "small.glb: materials[1].baseColorTexture: texCoord 1, the shader reads this map with UV set 0",
+        "small.glb: materials[1].occlusionTexture: texCoord 1, the shader reads this map with UV set 0",
+    };
+    EXPECT_EQ(log.Lines(LogLevel::Warning), expected);
+    EXPECT_TRUE(model->FindMaterial("Blue")->mainTexture());  // still drawn with the texture
+}
+
 }  // namespace
 }  // namespace showroom

@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,28 @@ TEST_F(RenderLoaders, ModelStaysLoadedWhileTheSceneDrawsItsParts) {
     scene().DestroyImmediate(car);
     store.UnloadUnusedAssets();
     EXPECT_FALSE(store.Find("cars/testcar/testcar.glb"));
+}
+
+TEST_F(RenderLoaders, ModelWarningsArePrintedOnceWithTheAssetPath) {
+    auto root = std::filesystem::temp_directory_path() / ("showroom_loader_warn_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "cars");
+    // A triangle and a line strip: the strip is skipped.
+    std::ofstream(root / "cars" / "strip.gltf") << R"({
+      "asset": {"version": "2.0"},
+      "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+      "bufferViews": [{"buffer": 0, "byteLength": 36}],
+      "accessors": [{"bufferView": 0, "count": 3, "type": "VEC3", "componentType": 5126}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}, {"attributes": {"POSITION": 0}, "mode": 3}]}],
+      "nodes": [{"mesh": 0}]
+    })";
+    AssetStore temp(root);
+    RegisterRenderLoaders(temp);
+    std::string error;
+    ASSERT_TRUE(temp.Load<ModelAsset>("cars/strip.gltf", error)) << error;
+    ASSERT_TRUE(temp.Load<ModelAsset>("cars/strip.gltf", error)) << error;  // cached: not again
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              std::vector<std::string>{"cars/strip.gltf: meshes[0].primitives[1]: mode 3 is not a triangle list, primitive skipped"});
+    std::filesystem::remove_all(root);
 }
 
 nlohmann::json With(nlohmann::json base, const nlohmann::json& change) {

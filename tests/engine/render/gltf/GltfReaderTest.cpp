@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -438,6 +439,106 @@ TEST(GltfReader, SkippedContentIsReportedAsWarnings) {
     EXPECT_EQ(doc.warnings[0], "car.glb: textures[1]: no source image the reader understands");
     EXPECT_EQ(doc.warnings[1], "car.glb: materials[0].emissiveTexture: texCoord 2 refers to a UV set the reader does not keep");
     EXPECT_EQ(doc.warnings[2], "car.glb: meshes[0].primitives[1]: mode 1 is not a triangle list, primitive skipped");
+}
+
+// Values glTF forbids but a viewer survives: the part that holds them is dropped or corrected
+// with a warning naming the file and the place, and the rest of the model is kept.
+TEST(GltfReader, NonFiniteValuesDropOnlyWhatHoldsThem) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(Builder&)> change;
+        std::function<void(const GltfDocument&)> check;
+        const char* warning;
+    };
+    auto attribute = [](const char* name, std::vector<float> values, const char* type, size_t comps) {
+        return [=](Builder& b) { b.j["meshes"][0]["primitives"][0]["attributes"][name] = b.Floats(values, type, comps); };
+    };
+    const Case cases[] = {
+        {"NaN position", attribute("POSITION", {0, 0, 0, nan, 0, 0, 0, 1, 0}, "VEC3", 3),
+         [](const GltfDocument& d) { EXPECT_TRUE(d.meshes[0].primitives.empty()); },
+         "car.glb: meshes[0].primitives[0]: attribute POSITION holds a value that is not finite (element 1), primitive skipped"},
+        {"infinite position from a sparse accessor",
+         [](Builder& b) {
+             const uint8_t i[] = {2};
+             const float v[] = {0, -inf, 0};
+             int iv = b.View(i, 1), vv = b.View(v, 12);
+             b.j["accessors"][0]["sparse"] = {{"count", 1}, {"indices", {{"bufferView", iv}, {"componentType", UBYTE}}}, {"values", {{"bufferView", vv}}}};
+         },
+         [](const GltfDocument& d) { EXPECT_TRUE(d.meshes[0].primitives.empty()); },
+         "car.glb: meshes[0].primitives[0]: attribute POSITION holds a value that is not finite (element 2), primitive skipped"},
+        {"infinite normal", attribute("NORMAL", {0, 0, 1, 0, inf, 1, 0, 0, 1}, "VEC3", 3),
+         [](const GltfDocument& d) {
+             const GltfPrimitive& p = d.meshes[0].primitives.at(0);
+             EXPECT_TRUE(p.normals.empty());
+             EXPECT_EQ(p.positions.size(), 3u);
+             EXPECT_EQ(p.uv1.size(), 3u);
+         },
+         "car.glb: meshes[0].primitives[0]: attribute NORMAL holds a value that is not finite (element 1), attribute dropped"},
+        {"NaN light-map uv", attribute("TEXCOORD_1", {0, 0, 1, 0, 0, nan}, "VEC2", 2),
+         [](const GltfDocument& d) { EXPECT_TRUE(d.meshes[0].primitives.at(0).uv1.empty()); },
+         "car.glb: meshes[0].primitives[0]: attribute TEXCOORD_1 holds a value that is not finite (element 2), attribute dropped"},
+        {"NaN animation key",
+         [](Builder& b) { b.j["animations"][0]["samplers"][1]["output"] = b.Floats({0, 0, 0, 0, nan, 5}, "VEC3", 3); },
+         [](const GltfDocument& d) {
+             const GltfAnimation& a = d.animations.at(0);
+             ASSERT_EQ(a.channels.size(), 3u);
+             for (const auto& ch : a.channels) EXPECT_NE(ch.sampler, 1);
+         },
+         "car.glb: animations[0].samplers[1]: output holds a value that is not finite (element 1), its channels dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Builder b = CarModel();
+        c.change(b);
+        GltfDocument doc = MustRead(b.Glb());
+        ASSERT_EQ(doc.meshes.size(), 1u);
+        c.check(doc);
+        EXPECT_NE(std::find(doc.warnings.begin(), doc.warnings.end(), c.warning), doc.warnings.end())
+            << ::testing::PrintToString(doc.warnings);
+        EXPECT_EQ(doc.nodes.size(), 2u);  // the rest of the model stays
+    }
+}
+
+TEST(GltfReader, OutOfRangeRotationsAndFactorsAreCorrectedWithAWarning) {
+    Builder b = CarModel();
+    b.j["nodes"][0]["rotation"] = {0, 0, 0, 0};
+    b.j["nodes"].push_back({{"rotation", {0, 2, 0, 0}}});
+    b.j["materials"][0]["pbrMetallicRoughness"]["metallicFactor"] = 1.5;
+    b.j["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {2, 0.5, -1, 1};
+    b.j["materials"][0]["occlusionTexture"]["strength"] = 3;
+    b.j["materials"][1]["emissiveFactor"] = {0, 4, 0};
+    b.j["materials"][1]["alphaCutoff"] = -0.5;
+    b.j["extensionsUsed"].push_back("KHR_texture_transform");
+    GltfDocument doc = MustRead(b.Glb());
+    EXPECT_EQ(doc.nodes[0].rotation, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(doc.nodes[2].rotation, glm::quat(0, 0, 1, 0));
+    EXPECT_FLOAT_EQ(doc.materials[0].metallicFactor, 1.0f);
+    EXPECT_EQ(doc.materials[0].baseColorFactor, glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_FLOAT_EQ(doc.materials[0].occlusionStrength, 1.0f);
+    EXPECT_EQ(doc.materials[1].emissiveFactor, glm::vec3(0, 1, 0));
+    EXPECT_FLOAT_EQ(doc.materials[1].alphaCutoff, 0.0f);
+    const std::vector<std::string> expected = {
+        "car.glb: extensionsUsed: extension KHR_texture_transform is not supported, what it adds is ignored",
+        "car.glb: materials[0].pbrMetallicRoughness: \"baseColorFactor\" holds 2, outside 0..1, clamped",
+        "car.glb: materials[0].pbrMetallicRoughness: \"baseColorFactor\" holds -1, outside 0..1, clamped",
+        "car.glb: materials[0].pbrMetallicRoughness: \"metallicFactor\" holds 1.5, outside 0..1, clamped",
+        "car.glb: materials[0].occlusionTexture: \"strength\" holds 3, outside 0..1, clamped",
+        "car.glb: materials[1]: \"emissiveFactor\" holds 4, outside 0..1, clamped",
+        "car.glb: materials[1]: \"alphaCutoff\" holds -0.5, below 0, clamped",
+        "car.glb: nodes[0]: rotation has length 0, no rotation used",
+        "car.glb: nodes[2]: rotation is not a unit quaternion (length 2), normalised",
+    };
+    EXPECT_EQ(doc.warnings, expected);
+    // Quaternions a hair off unit length, as exporters write them, pass without a word.
+    b = CarModel();
+    b.j["nodes"][0]["rotation"] = {0, 0.7071, 0, 0.7071};
+    EXPECT_TRUE(MustRead(b.Glb()).warnings.empty());
+}
+
+TEST(GltfReader, DocumentKeepsTheNameItWasReadUnder) {
+    EXPECT_EQ(MustRead(CarModel().Glb()).source, "car.glb");
 }
 
 // ---- frame conversion ----
