@@ -21,8 +21,9 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Whether `path` could be written: missing (it will be created) or of an accepted kind.
-  // Looks, does not open. False with `error` naming the path and what is there.
+  // Whether `path` is missing (an output will be created) or of an accepted kind. Looks, does
+  // not open (but for a character device, to ask whether it is a terminal). False with
+  // `error` naming the path and what is there.
   static bool Check(const std::string& path, Kind kind, std::string& error);
 
   // Creates or truncates `path`. False with error() set; nothing is truncated unless the thing

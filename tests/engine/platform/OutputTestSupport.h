@@ -39,8 +39,9 @@ class FileSizeLimit {
   sighandler_t oldHandler_ = SIG_DFL;
 };
 
-// Runs `call`. Should it hang on the FIFO at `fifo` (opening one for writing waits for a reader),
-// a reader is opened after a grace period so the test ends, and fails, instead of hanging.
+// Runs `call`. Should it hang on the FIFO at `fifo` (opening one waits for the other end), the
+// other end is opened after a grace period, and closed again for a reader still waiting for
+// data, so the test ends, and fails, instead of hanging.
 inline void WithoutBlockingOn(const std::filesystem::path& fifo, const std::function<void()>& call) {
   auto done = std::async(std::launch::async, call);
   if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
@@ -48,9 +49,15 @@ inline void WithoutBlockingOn(const std::filesystem::path& fifo, const std::func
     return;
   }
   ADD_FAILURE() << "blocked on the FIFO " << fifo;
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const sighandler_t oldPipe = ::signal(SIGPIPE, SIG_IGN);  // a writer left without a reader gets an error
+  int both = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // both ends: releases a writer and a reader
+  if (done.wait_for(std::chrono::seconds(2)) != std::future_status::ready && both >= 0) {
+    ::close(both);  // a reader waiting for data sees the end
+    both = -1;
+  }
   done.get();
-  if (reader >= 0) ::close(reader);
+  if (both >= 0) ::close(both);
+  ::signal(SIGPIPE, oldPipe);
 }
 
 // A pseudo-terminal: `path` is the terminal side a program may write to, Read() takes what
