@@ -4,16 +4,25 @@
 
 #include "car/Door.h"
 #include "car/LightmapController.h"
+#include "car/RegisterTouchPickingTypes.h"
 #include "config/CarCustomPanelPreset.h"
 #include "config/CarObject.h"
 #include "config/IPartMaterialsProviter.h"
 #include "config/PresetGroups.h"
 #include "config/RegisterConfigTypes.h"
+#include "engine/core/Layers.h"
+#include "engine/core/MathUtil.h"
+#include "engine/input/InputEvent.h"
 #include "engine/io/AssetStore.h"
 #include "engine/io/Template.h"
 #include "engine/platform/TestHarness.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLoaders.h"
+#include "engine/render/Screen.h"
 
 namespace showroom {
 namespace {
@@ -23,6 +32,7 @@ class CarTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterConfigTypes();
+    RegisterTouchPickingTypes();
     store.SetRoot(SHOWROOM_DATA_DIR);
     RegisterRenderLoaders(store);
     Scene::SetActive(&h.scene());
@@ -95,6 +105,40 @@ TEST_F(CarTemplateTest, DoorBlendsTheBakedLightOfItsRenderers) {
   EXPECT_TRUE(Shows("Door_FL", FirstMaterial(colours[2])));
   EXPECT_FLOAT_EQ(fresh->GetFloat("_LMLerp"), 0.f);
   EXPECT_EQ(fresh->GetTexture("_LMOpen")->name, "lm_open");
+}
+
+TEST_F(CarTemplateTest, APressAnywhereOnTheCarMeetsItsCarMovementBoxAndATapOpensTheDoor) {
+  h.Step();  // colliders are synced before the first query of a frame
+  auto* box = car->GetComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  for (glm::vec3 from : {glm::vec3(0, 0.7f, -10), glm::vec3(0, 1.3f, 10), glm::vec3(8, 0.3f, 1.5f)}) {
+    auto hit = Physics::Raycast(Ray{from, glm::normalize(glm::vec3(0, 0.7f, 0) - from)}, Physics::INFINITE_DISTANCE,
+                                Layers::GetMask({"CarMovement"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.Get(), box);
+  }
+  // The door (on the car's left, -x here) is Clickable, hit on its own mesh.
+  SceneObject* doorObject = car->transform()->Find("Door_FL")->gameObject();
+  auto* doorCollider = doorObject->GetComponent<MeshCollider>();
+  ASSERT_NE(doorCollider, nullptr);
+  const Ray atDoor{{-10, 0.8f, 0.3f}, {1, 0, 0}};
+  auto hit = Physics::Raycast(atDoor, Physics::INFINITE_DISTANCE, Layers::GetMask({"Clickable"}));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), doorCollider);
+  EXPECT_NEAR(hit->point.x, -0.9f, 0.05f);
+
+  Screen::SetSize(1280, 720);
+  SceneObject* camObject = h.scene().CreateObject("Main Camera");
+  camObject->tag = "MainCamera";
+  auto* cam = camObject->AddComponent<Camera>();
+  camObject->transform()->SetPositionAndRotation({-6, 0.8f, 0.3f}, math::Euler(0, 90, 0));
+  const glm::vec3 pixel = cam->WorldToScreenPoint(hit->point);
+  ASSERT_GT(pixel.z, 0.f);
+  auto* door = doorObject->GetComponent<Door>();
+  ASSERT_FALSE(door->Opened());
+  h.Feed(InputEvent::PointerDown(0, glm::vec2(pixel)));
+  h.Step();
+  EXPECT_TRUE(door->Opened()) << "the door's collider event runs DoorsEvent";
 }
 
 TEST_F(CarTemplateTest, WheelPresetSwitchesTheSets) {
