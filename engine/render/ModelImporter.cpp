@@ -34,6 +34,7 @@ struct Builder {
         auto key = std::make_pair(ref.texture, srgb);
         if (auto it = textures.find(key); it != textures.end()) return it->second;
         const GltfTexture& gt = doc.textures[size_t(ref.texture)];
+        WarnAboutWrapping(ref.texture, gt);
         Texture* out = nullptr;
         if (gt.image >= 0 && gt.image < int(doc.images.size())) {
             const GltfImage& img = doc.images[size_t(gt.image)];
@@ -47,6 +48,21 @@ struct Builder {
         }
         textures[key] = out;
         return out;
+    }
+
+    // Textures are drawn repeating whatever their sampler asks; said once per texture.
+    std::vector<bool> wrapWarned;
+    void WarnAboutWrapping(int texture, const GltfTexture& gt) {
+        if (gt.sampler < 0 || gt.sampler >= int(doc.samplers.size())) return;
+        wrapWarned.resize(doc.textures.size(), false);
+        const GltfSampler& s = doc.samplers[size_t(gt.sampler)];
+        if ((s.wrapS == GltfSampler::REPEAT && s.wrapT == GltfSampler::REPEAT) || wrapWarned[size_t(texture)]) return;
+        wrapWarned[size_t(texture)] = true;
+        auto name = [](int wrap) {
+            return wrap == GltfSampler::CLAMP_TO_EDGE ? "CLAMP_TO_EDGE" : wrap == GltfSampler::MIRRORED_REPEAT ? "MIRRORED_REPEAT" : "REPEAT";
+        };
+        Warn("textures[" + std::to_string(texture) + "]", "sampler " + std::to_string(gt.sampler) + " wraps with " + name(s.wrapS) +
+                                                             " x " + name(s.wrapT) + ", textures are drawn repeating");
     }
 
     void BuildMaterials() {

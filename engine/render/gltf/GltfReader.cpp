@@ -684,10 +684,18 @@ private:
             const json& s = Object(arr[i], where);
             GltfSampler out;
             out.name = String(s, "name", where);
-            out.magFilter = static_cast<int>(Int(s, "magFilter", where, 0));
-            out.minFilter = static_cast<int>(Int(s, "minFilter", where, 0));
-            out.wrapS = static_cast<int>(Int(s, "wrapS", where, GltfSampler::REPEAT));
-            out.wrapT = static_cast<int>(Int(s, "wrapT", where, GltfSampler::REPEAT));
+            // Values outside the ones glTF allows fall back to the defaults, with a word.
+            auto pick = [&](const char* key, int def, std::initializer_list<int> allowed, const char* kind, const char* fallback) {
+                const int v = static_cast<int>(Int(s, key, where, def));
+                if (v == def || std::find(allowed.begin(), allowed.end(), v) != allowed.end()) return v;
+                Warn(where, std::string(key) + " " + std::to_string(v) + " is not " + kind + ", " + fallback);
+                return def;
+            };
+            out.magFilter = pick("magFilter", 0, {9728, 9729}, "a magnification filter", "left to the renderer");
+            out.minFilter = pick("minFilter", 0, {9728, 9729, 9984, 9985, 9986, 9987}, "a minification filter", "left to the renderer");
+            const std::initializer_list<int> wraps = {GltfSampler::REPEAT, GltfSampler::CLAMP_TO_EDGE, GltfSampler::MIRRORED_REPEAT};
+            out.wrapS = pick("wrapS", GltfSampler::REPEAT, wraps, "a wrap mode", "REPEAT used");
+            out.wrapT = pick("wrapT", GltfSampler::REPEAT, wraps, "a wrap mode", "REPEAT used");
             doc.samplers.push_back(out);
         }
     }
@@ -869,6 +877,7 @@ private:
         prim.uv1 = Attribute<glm::vec2>(*attrs, "TEXCOORD_1", w, {2}, n);
         prim.colors = Attribute<glm::vec4>(*attrs, "COLOR_0", w, {3, 4}, n);
         prim.material = Index(pj, "material", w, doc.materials.size(), "material");
+        if (Member(pj, "targets")) Warn(w, "morph targets are not supported, the base shape is drawn");
 
         if (Member(pj, "indices")) {
             const int acc = Index(pj, "indices", w, accessorCount_, "accessor");
@@ -948,6 +957,7 @@ private:
             node.name = String(nj, "name", where);
             if (node.name.empty()) node.name = "Node " + std::to_string(i);
             node.mesh = Index(nj, "mesh", where, doc.meshes.size(), "mesh");
+            if (Member(nj, "skin")) Warn(where, "skins are not supported, the mesh is drawn in its bind pose");
             if (Member(nj, "matrix")) {
                 if (Member(nj, "translation") || Member(nj, "rotation") || Member(nj, "scale"))
                     Fail(where, "has both matrix and TRS");
@@ -1002,6 +1012,10 @@ private:
                     if (!n.is_number_integer()) Fail(where, "node index is not an integer");
                     int node = CheckIndex(n.get<int64_t>(), where + ".nodes", doc.nodes.size(), "node");
                     if (doc.nodes[node].parent >= 0) Fail(where, "node " + std::to_string(node) + " is not a root node");
+                    if (std::find(scene.nodes.begin(), scene.nodes.end(), node) != scene.nodes.end()) {
+                        Warn(where, "node " + std::to_string(node) + " is listed twice, kept once");
+                        continue;
+                    }
                     scene.nodes.push_back(node);
                 }
             }

@@ -20,8 +20,8 @@ namespace showroom {
 // KHR_mesh_quantization. What a viewer can survive is dropped or corrected with a warning
 // instead: non-triangle primitives and primitives whose positions are not finite are skipped,
 // other streams and animation samplers with values that are not finite are left out, rotations
-// are normalised and material factors clamped to their range; other optional extensions are
-// named and ignored.
+// are normalised, material factors clamped to their range and unknown sampler values reset;
+// morph targets, skins and other optional extensions are named and ignored.
 class GltfReader {
 public:
     // Bounds that keep a hostile file from exhausting memory.

@@ -293,12 +293,17 @@ TEST_F(RenderTest, MaterialFeaturesTheShadersLackAreReported) {
     d.images = {image};
     d.textures = {GltfTexture{}};
     d.textures[0].image = 0;
+    d.textures[0].sampler = 0;
+    GltfSampler clamp;
+    clamp.wrapS = GltfSampler::CLAMP_TO_EDGE;
+    d.samplers = {clamp};
     d.materials[0].alphaMode = GltfMaterial::AlphaMode::Mask;
     d.materials[1].baseColorTexture = {0, 1};
     d.materials[1].occlusionTexture = {0, 1};  // Lit reads occlusion from set 0 as well
     auto model = ModelImporter::FromDocument(std::move(d), "small");
     const std::vector<std::string> expected = {
         "small.glb: materials[0]: alphaMode MASK is drawn opaque, without cut-outs",
+        "small.glb: textures[0]: sampler 0 wraps with CLAMP_TO_EDGE x REPEAT, textures are drawn repeating",  // once
         "small.glb: materials[1].baseColorTexture: texCoord 1, the shader reads this map with UV set 0",
         "small.glb: materials[1].occlusionTexture: texCoord 1, the shader reads this map with UV set 0",
     };

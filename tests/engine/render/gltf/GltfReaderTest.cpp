@@ -537,6 +537,29 @@ TEST(GltfReader, OutOfRangeRotationsAndFactorsAreCorrectedWithAWarning) {
     EXPECT_TRUE(MustRead(b.Glb()).warnings.empty());
 }
 
+TEST(GltfReader, ContentTheReaderDoesNotKeepIsNamed) {
+    Builder b = CarModel();
+    b.j["samplers"][0]["magFilter"] = 9984;  // a minification filter
+    b.j["samplers"][0]["wrapS"] = 12345;
+    b.j["meshes"][0]["primitives"][0]["targets"] = {{{"POSITION", 0}}};
+    b.j["nodes"][1]["skin"] = 0;
+    b.j["scenes"][0]["nodes"] = {0, 0};
+    GltfDocument doc = MustRead(b.Glb());
+    EXPECT_EQ(doc.samplers[0].magFilter, 0);
+    EXPECT_EQ(doc.samplers[0].wrapS, GltfSampler::REPEAT);
+    EXPECT_EQ(doc.samplers[0].wrapT, GltfSampler::MIRRORED_REPEAT);
+    EXPECT_EQ(doc.scenes[0].nodes, std::vector<int>{0});
+    EXPECT_EQ(doc.meshes[0].primitives.size(), 1u);
+    const std::vector<std::string> expected = {
+        "car.glb: samplers[0]: magFilter 9984 is not a magnification filter, left to the renderer",
+        "car.glb: samplers[0]: wrapS 12345 is not a wrap mode, REPEAT used",
+        "car.glb: meshes[0].primitives[0]: morph targets are not supported, the base shape is drawn",
+        "car.glb: nodes[1]: skins are not supported, the mesh is drawn in its bind pose",
+        "car.glb: scenes[0]: node 0 is listed twice, kept once",
+    };
+    EXPECT_EQ(doc.warnings, expected);
+}
+
 TEST(GltfReader, DocumentKeepsTheNameItWasReadUnder) {
     EXPECT_EQ(MustRead(CarModel().Glb()).source, "car.glb");
 }
