@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -270,15 +269,22 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& file, std::string& error
 }
 
 Font* Font::Default() {
+  // Kept for one setting of the store's root: SetRoot empties the store, dropping the font and
+  // the marker of a failed attempt alike, so the next call loads from the new root. The marker
+  // keeps a missing font to one error line rather than one a frame.
   static std::shared_ptr<Font> font;
-  static std::optional<std::filesystem::path> loadedFrom;
+  static const auto unusable = std::make_shared<Asset>();
+  static const std::string unusableKey = std::string(DEFAULT_PATH) + "#unusable";
   AssetStore& store = AssetStore::Get();
-  if (loadedFrom && *loadedFrom == store.paths().root()) return font.get();
-  loadedFrom = store.paths().root();
+  if (font && store.Find(DEFAULT_PATH) == font) return font.get();
+  if (store.Find(unusableKey) == unusable) return nullptr;
   if (!store.HasLoader(DEFAULT_PATH)) RegisterUiLoaders(store);
   std::string error;
   font = store.Load<Font>(DEFAULT_PATH, error);
-  if (!font) Log::Error("Default font: " + error);
+  if (!font) {
+    Log::Error("Default font: " + error);
+    store.Add(unusableKey, unusable);
+  }
   return font.get();
 }
 

@@ -40,7 +40,7 @@ class Font : public Asset {
   static bool Validate(const std::string& bytes, std::string& error);
   static std::shared_ptr<Font> LoadFile(const std::string& file, std::string& error);
   // DEFAULT_PATH through the engine's asset store, so it comes from the asset root the app runs
-  // on; loaded once per root. Null (with an error logged once) if missing or damaged.
+  // on; loaded once per setting of the root. Null (with one error line) if missing or damaged.
   static Font* Default();
 
   float Ascent(float size) const;   // above the baseline, positive

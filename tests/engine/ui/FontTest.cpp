@@ -352,6 +352,15 @@ TEST_F(DefaultFont, ComesFromTheAssetRootInUse) {
   EXPECT_EQ(Font::Default(), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "points past the end of the glyph table"));
 
+  // The same root set again is read again: the font put back is found.
+  const fs::path without = dir_ / "without";
+  std::ofstream(without / Font::DEFAULT_PATH, std::ios::binary) << f.bytes;
+  store.SetRoot(without);
+  EXPECT_NE(Font::Default(), nullptr);
+  fs::remove(without / Font::DEFAULT_PATH);
+  store.SetRoot(without);
+  EXPECT_EQ(Font::Default(), nullptr);
+
   store.SetRoot(SHOWROOM_DATA_DIR);
   EXPECT_NE(Font::Default(), nullptr);
 }
