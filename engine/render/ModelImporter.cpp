@@ -27,7 +27,11 @@ struct Builder {
     std::vector<std::string> nodePaths;                 // below the model's root
     std::string source;                                 // the file, for warnings
 
-    void Warn(const std::string& where, const std::string& what) { model->warnings.push_back(source + ": " + where + ": " + what); }
+    // As many as the reader keeps; the rest are counted in one last line.
+    size_t ownWarnings = 0;
+    void Warn(const std::string& where, const std::string& what) {
+        if (ownWarnings++ < GltfReader::Limits{}.maxWarnings) model->warnings.push_back(source + ": " + where + ": " + what);
+    }
 
     Texture* TextureFor(const GltfMaterial::TextureRef& ref, bool srgb) {
         if (ref.texture < 0 || ref.texture >= int(doc.textures.size())) return nullptr;
@@ -258,6 +262,8 @@ struct Builder {
                 Scene::AppendDetachedChild(*model->root, BuildNode(r, "", 0));
         BuildVariants();
         BuildClips();
+        const size_t kept = GltfReader::Limits{}.maxWarnings;
+        if (ownWarnings > kept) model->warnings.push_back(source + ": " + std::to_string(ownWarnings - kept) + " more warnings not listed");
         // Anything holding a mesh, material, texture or clip of the model keeps the model.
         for (auto& m : model->meshes) m->owner = model.get();
         for (auto& m : model->materials) m->owner = model.get();

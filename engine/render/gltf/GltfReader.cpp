@@ -215,6 +215,7 @@ public:
         ParseNodes(doc);
         ParseScenes(doc);
         ParseAnimations(doc);
+        if (unlistedWarnings_) warnings_.push_back(source_ + ": " + std::to_string(unlistedWarnings_) + " more warnings not listed");
         doc.warnings = std::move(warnings_);
         doc.source = source_;
     }
@@ -224,7 +225,11 @@ private:
         throw ReadError(source_ + ": " + where + ": " + what);
     }
 
-    void Warn(const std::string& where, const std::string& what) { warnings_.push_back(source_ + ": " + where + ": " + what); }
+    // Kept up to the limit; the rest are only counted, so a hostile file cannot fill memory.
+    void Warn(const std::string& where, const std::string& what) {
+        if (warnings_.size() < limits_.maxWarnings) warnings_.push_back(source_ + ": " + where + ": " + what);
+        else ++unlistedWarnings_;
+    }
 
     // The first element of a decoded float stream holding NaN or an infinity, or -1.
     static int64_t FirstNonFinite(const std::vector<float>& flat, int comps) {
@@ -741,7 +746,7 @@ private:
             out.name = String(t, "name", where);
             out.sampler = Index(t, "sampler", where, doc.samplers.size(), "sampler");
             out.image = Index(t, "source", where, doc.images.size(), "image");
-            if (out.image < 0) warnings_.push_back(source_ + ": " + where + ": no source image the reader understands");
+            if (out.image < 0) Warn(where, "no source image the reader understands");
             doc.textures.push_back(std::move(out));
         }
     }
@@ -757,8 +762,7 @@ private:
         ref.texCoord = static_cast<int>(Int(*t, "texCoord", w, 0));
         if (ref.texCoord < 0) Fail(w, "negative texCoord");
         if (ref.texCoord > 1)
-            warnings_.push_back(source_ + ": " + w + ": texCoord " + std::to_string(ref.texCoord) +
-                                " refers to a UV set the reader does not keep");
+            Warn(w, "texCoord " + std::to_string(ref.texCoord) + " refers to a UV set the reader does not keep");
         if (scale) *scale = static_cast<float>(Number(*t, scaleKey, w, 1.0));
         return ref;
     }
@@ -851,8 +855,7 @@ private:
                 const int64_t mode = Int(pj, "mode", w, MODE_TRIANGLES);
                 if (mode < 0 || mode > 6) Fail(w, "unknown mode " + std::to_string(mode));
                 if (mode != MODE_TRIANGLES) {
-                    warnings_.push_back(source_ + ": " + w + ": mode " + std::to_string(mode) +
-                                        " is not a triangle list, primitive skipped");
+                    Warn(w, "mode " + std::to_string(mode) + " is not a triangle list, primitive skipped");
                     continue;
                 }
                 if (std::optional<GltfPrimitive> prim = ParsePrimitive(pj, w, doc)) mesh.primitives.push_back(std::move(*prim));
@@ -1058,7 +1061,7 @@ private:
                 else Fail(w + ".target", "unknown path \"" + path + "\"");
                 ch.node = Index(*target, "node", w + ".target", doc.nodes.size(), "node");
                 if (ch.node < 0) {
-                    warnings_.push_back(source_ + ": " + w + ": channel without a target node skipped");
+                    Warn(w, "channel without a target node skipped");
                     continue;
                 }
                 int& sp = samplerPath[ch.sampler];
@@ -1123,6 +1126,7 @@ private:
     size_t accessorCount_ = 0;
     uint64_t decodedBytes_ = 0;
     std::vector<std::string> warnings_;
+    uint64_t unlistedWarnings_ = 0;
 };
 
 bool Run(std::span<const uint8_t> bytes, const fs::path& baseDir, GltfDocument& out, std::string& error,

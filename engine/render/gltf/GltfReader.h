@@ -31,6 +31,7 @@ public:
         uint64_t maxImagePixels = 8192ull * 8192ull;
         uint64_t maxAccessorCount = 1ull << 24;  // elements in one accessor
         int maxJsonDepth = 64;
+        size_t maxWarnings = 200;  // further warnings are counted in one last line
     };
 
     static bool Read(const std::filesystem::path& file, GltfDocument& out, std::string& error);

@@ -11,6 +11,7 @@
 #include "engine/render/ModelImporter.h"
 #include "engine/render/ModelVariants.h"
 #include "engine/render/gltf/GltfDocument.h"
+#include "engine/render/gltf/GltfReader.h"
 
 namespace showroom {
 namespace {
@@ -309,6 +310,19 @@ TEST_F(RenderTest, MaterialFeaturesTheShadersLackAreReported) {
     };
     EXPECT_EQ(log.Lines(LogLevel::Warning), expected);
     EXPECT_TRUE(model->FindMaterial("Blue")->mainTexture());  // still drawn with the texture
+}
+
+TEST_F(RenderTest, ImportWarningsPastTheLimitAreCountedInOneLine) {
+    GltfDocument d = SmallDocument();
+    d.source = "many.glb";
+    const size_t limit = GltfReader::Limits{}.maxWarnings;
+    d.materials.resize(limit + 7, d.materials[0]);
+    for (GltfMaterial& m : d.materials) m.alphaMode = GltfMaterial::AlphaMode::Mask;
+    auto model = ModelImporter::FromDocument(std::move(d), "many");
+    auto lines = log.Lines(LogLevel::Warning);
+    ASSERT_EQ(lines.size(), limit + 1);
+    EXPECT_EQ(lines.back(), "many.glb: 7 more warnings not listed");
+    EXPECT_EQ(model->warnings, lines);
 }
 
 }  // namespace

@@ -560,6 +560,24 @@ TEST(GltfReader, ContentTheReaderDoesNotKeepIsNamed) {
     EXPECT_EQ(doc.warnings, expected);
 }
 
+TEST(GltfReader, WarningsPastTheLimitAreCountedInOneLine) {
+    Builder b = CarModel();
+    json lines = b.j["meshes"][0]["primitives"][0];
+    lines["mode"] = 1;
+    for (int i = 0; i < 5; ++i) b.j["meshes"][0]["primitives"].push_back(lines);
+    GltfReader::Limits limits;
+    limits.maxWarnings = 2;
+    GltfDocument doc;
+    std::string error;
+    ASSERT_TRUE(GltfReader::ReadFromMemory(b.Glb(), {}, doc, error, "car.glb", limits)) << error;
+    const std::vector<std::string> expected = {
+        "car.glb: meshes[0].primitives[1]: mode 1 is not a triangle list, primitive skipped",
+        "car.glb: meshes[0].primitives[2]: mode 1 is not a triangle list, primitive skipped",
+        "car.glb: 3 more warnings not listed",
+    };
+    EXPECT_EQ(doc.warnings, expected);
+}
+
 TEST(GltfReader, DocumentKeepsTheNameItWasReadUnder) {
     EXPECT_EQ(MustRead(CarModel().Glb()).source, "car.glb");
 }
