@@ -318,8 +318,9 @@ const Font::Atlas* Font::AtlasFor(int pixelSize) const {
   // Outlines at one pixel per font unit, then scaled by the transform: exact sizes, no hinting,
   // whatever the font's own size rounding.
   FT_Face face = m.face;
-  bool ready = FT_Set_Pixel_Sizes(face, 0, std::clamp<FT_UInt>(face->units_per_EM, 16, 16384)) == 0;
-  const double perUnit = ready ? double(face->units_per_EM ? face->units_per_EM : 1) / double(face->size->metrics.y_ppem) : 1.0;
+  const bool ready = FT_Set_Pixel_Sizes(face, 0, std::clamp<FT_UInt>(face->units_per_EM, 16, 16384)) == 0 &&
+                     face->size->metrics.y_ppem > 0;
+  const double perUnit = ready ? double(std::max<FT_UShort>(face->units_per_EM, 1)) / double(face->size->metrics.y_ppem) : 1.0;
   FT_Matrix matrix{FT_Fixed(std::lround(scale * perUnit * 65536.0)), 0, 0, FT_Fixed(std::lround(scale * perUnit * 65536.0))};
   FT_Set_Transform(face, &matrix, nullptr);
   // A glyph larger than this is damage (or a joke) and is left out rather than rasterised.
