@@ -12,6 +12,6 @@ void SceneLoader::LoadScene(int customScene) {
   SceneManager::LoadScene(customScene == -1 ? loadIndex : customScene);
 }
 
-void SceneLoader::LoadSceneByName(const std::string& s) { SceneManager::LoadScene(s); }
+void SceneLoader::LoadScene(const std::string& s) { SceneManager::LoadScene(s); }
 
 }  // namespace showroom

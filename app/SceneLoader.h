@@ -15,7 +15,8 @@ class SceneLoader : public Component {
   void Start() override;
   // -1 stands for loadIndex.
   void LoadScene(int customScene);
-  void LoadSceneByName(const std::string& s);
+  // By the scene's name.
+  void LoadScene(const std::string& s);
 };
 
 }  // namespace showroom

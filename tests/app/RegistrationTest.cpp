@@ -49,8 +49,13 @@ TEST(AppRegistration, EveryAuthorableFieldAndOperationIsRegistered) {
   }
   const TypeDesc* app = TypeRegistry::Get().Find("AppController");
   EXPECT_EQ(app->FindMethod("SetCurrentCar")->arg, ArgKind::String) << "the UI passes a car's asset name";
-  EXPECT_EQ(TypeRegistry::Get().Find("SceneLoader")->FindMethod("LoadScene")->arg, ArgKind::Int);
-  EXPECT_EQ(TypeRegistry::Get().Find("SceneLoader")->FindMethod("LoadSceneByName")->arg, ArgKind::String);
+  const TypeDesc* loader = TypeRegistry::Get().Find("SceneLoader");
+  EXPECT_EQ(loader->FindMethod("LoadScene")->arg, ArgKind::Int);
+  // One name, two argument kinds; the old name of the string form stays for older files.
+  ASSERT_NE(loader->FindMethod("LoadScene", ArgKind::String), nullptr);
+  EXPECT_EQ(loader->FindMethod("LoadScene", ArgKind::String)->arg, ArgKind::String);
+  EXPECT_EQ(loader->FindMethod("LoadScene", ArgKind::Int)->arg, ArgKind::Int);
+  EXPECT_EQ(loader->FindMethod("LoadSceneByName")->arg, ArgKind::String);
   EXPECT_NE(app->FindRoutine("StartPreparations"), nullptr);
   EXPECT_NE(app->FindRoutine("LoadCar"), nullptr);
   EXPECT_TRUE(app->Implements(typeid(ICarInfoProvider)));

@@ -8,7 +8,10 @@
 #include "engine/io/AssetStore.h"
 #include "engine/io/RegisterIoTypes.h"
 #include "engine/io/SceneManager.h"
+#include "engine/io/SceneFile.h"
 #include "engine/platform/TestHarness.h"
+#include "engine/ui/Button.h"
+#include "app/RegisterSystemTypes.h"
 
 namespace showroom {
 namespace {
@@ -57,7 +60,7 @@ TEST_F(SceneLoaderTest, ByIndexAndByName) {
   EXPECT_EQ(Running(), "second");
   auto* again = h.scene().CreateObject("loader")->AddComponent<SceneLoader>();
   again->onStart = false;
-  again->LoadSceneByName("first");
+  again->LoadScene("first");
   h.Step(1);
   EXPECT_EQ(Running(), "first");
 }
@@ -72,10 +75,39 @@ TEST_F(SceneLoaderTest, StartLoadsByItselfUnlessTurnedOff) {
 TEST_F(SceneLoaderTest, UnknownSceneKeepsTheRunningOne) {
   const std::string before = Running();
   loader->LoadScene(7);
-  loader->LoadSceneByName("nowhere");
+  loader->LoadScene("nowhere");
   h.Step(1);
   EXPECT_EQ(Running(), before);
   EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), 2u);
+}
+
+// Buttons wired in a scene file reach both forms of LoadScene by the one name; the old name of
+// the string form still loads.
+TEST_F(SceneLoaderTest, ButtonsInAFileCallLoadSceneByIndexOrByName) {
+  RegisterSystemTypes();
+  struct Case {
+    const char* operation;
+    const char* argument;
+    const char* expected;
+  } cases[] = {{"LoadScene", "2", "third"}, {"LoadScene", "\"second\"", "second"}, {"LoadSceneByName", "\"first\"", "first"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Write("scenes/menu.scene.json", std::string(R"({ "objects": [ { "id": 1, "name": "menu", "components": [
+        { "id": 2, "type": "SceneLoader", "fields": { "onStart": false } },
+        { "id": 3, "type": "Button", "fields": { "onClick": [ { "target": 2, "operation": ")") +
+                                        c.operation + R"(", "argument": )" + c.argument + " } ] } } ] } ] }");
+    std::string error;
+    ASSERT_TRUE(SceneFile::Load(*store, "scenes/menu.scene.json", h.scene(), error)) << error;
+    Button* button = nullptr;
+    h.scene().ForEachObject(false, [&](SceneObject& o) {
+      if (o.name == "menu") button = o.GetComponent<Button>();
+    });
+    ASSERT_NE(button, nullptr);
+    button->Press();
+    h.Step(1);
+    EXPECT_EQ(Running(), c.expected);
+  }
+  EXPECT_TRUE(h.log().Lines(LogLevel::Error).empty()) << ::testing::PrintToString(h.log().Lines());
 }
 
 }  // namespace
