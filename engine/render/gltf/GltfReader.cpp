@@ -678,6 +678,10 @@ private:
             const json& v = Object((*list)[i], w);
             std::string name = String(v, "name", w);
             if (name.empty()) Fail(w, "missing required \"name\"");
+            auto same = std::find(doc.variants.begin(), doc.variants.end(), name);
+            if (same != doc.variants.end())
+                Warn(w, "name \"" + name + "\" is also the name of variant " + std::to_string(same - doc.variants.begin()) +
+                            ", asking by name finds that one");
             doc.variants.push_back(std::move(name));
         }
     }
@@ -906,6 +910,7 @@ private:
             const std::string we = w + ".extensions.KHR_materials_variants";
             const json* maps = Member(*ext, "mappings");
             if (!maps || !maps->is_array()) Fail(we, "missing \"mappings\" array");
+            std::vector<bool> mapped(doc.variants.size(), false);
             for (size_t k = 0; k < maps->size(); ++k) {
                 const std::string wm = we + ".mappings[" + std::to_string(k) + "]";
                 const json& mj = Object((*maps)[k], wm);
@@ -915,9 +920,16 @@ private:
                 if (!vs || !vs->is_array() || vs->empty()) Fail(wm, "missing required \"variants\"");
                 for (const auto& v : *vs) {
                     if (!v.is_number_integer()) Fail(wm, "variant index is not an integer");
-                    mapping.variants.push_back(CheckIndex(v.get<int64_t>(), wm, doc.variants.size(), "variant"));
+                    const int variant = CheckIndex(v.get<int64_t>(), wm, doc.variants.size(), "variant");
+                    // One material per variant and primitive; a later one would silently win.
+                    if (mapped[size_t(variant)]) {
+                        Warn(wm, "variant " + std::to_string(variant) + " is mapped already, the first mapping is kept");
+                        continue;
+                    }
+                    mapped[size_t(variant)] = true;
+                    mapping.variants.push_back(variant);
                 }
-                prim.variantMappings.push_back(std::move(mapping));
+                if (!mapping.variants.empty()) prim.variantMappings.push_back(std::move(mapping));
             }
         }
         return prim;

@@ -578,6 +578,23 @@ TEST(GltfReader, WarningsPastTheLimitAreCountedInOneLine) {
     EXPECT_EQ(doc.warnings, expected);
 }
 
+TEST(GltfReader, VariantsMappedTwiceKeepTheirFirstMappingAndNamesStayTellable) {
+    Builder b = CarModel();
+    // Variant 0 is mapped to material 1 first, then again (with 2) to material 0.
+    b.j["meshes"][0]["primitives"][0]["extensions"]["KHR_materials_variants"]["mappings"][0]["variants"] = {1, 0};
+    b.j["extensions"]["KHR_materials_variants"]["variants"][2]["name"] = "Red";
+    GltfDocument doc = MustRead(b.Glb());
+    const auto& maps = doc.meshes[0].primitives[0].variantMappings;
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0].variants, (std::vector<int>{1, 0}));
+    EXPECT_EQ(maps[1].variants, std::vector<int>{2});
+    const std::vector<std::string> expected = {
+        "car.glb: extensions.KHR_materials_variants.variants[2]: name \"Red\" is also the name of variant 0, asking by name finds that one",
+        "car.glb: meshes[0].primitives[0].extensions.KHR_materials_variants.mappings[1]: variant 0 is mapped already, the first mapping is kept",
+    };
+    EXPECT_EQ(doc.warnings, expected);
+}
+
 TEST(GltfReader, DocumentKeepsTheNameItWasReadUnder) {
     EXPECT_EQ(MustRead(CarModel().Glb()).source, "car.glb");
 }
