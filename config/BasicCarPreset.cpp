@@ -1,5 +1,8 @@
 #include "BasicCarPreset.h"
 
+#include "config/PresetGroups.h"
+#include "engine/render/Material.h"
+
 namespace showroom {
 
 std::vector<std::string> SplitPresetList(const std::string& text) {
@@ -11,6 +14,31 @@ std::vector<std::string> SplitPresetList(const std::string& text) {
     if (sep == std::string::npos) return pieces;
     start = sep + 1;
   }
+}
+
+std::string BasicCarPreset::CheckFields(std::string& field) const {
+  if (groupId.empty()) {
+    field = "/groupId";
+    return "expected a group id, one of " + PresetGroups::Listed() + ", got none";
+  }
+  return {};
+}
+
+std::vector<std::pair<std::string, std::string>> BasicCarPreset::FieldWarnings() const {
+  if (PresetGroups::IsKnown(groupId)) return {};
+  return {{"/groupId", "expected one of the menu's groups " + PresetGroups::Listed() + ", got \"" + groupId +
+                           "\"; the car takes the preset, the menu never shows it"}};
+}
+
+// A material list whose entries go to material groups by position: an empty entry would put no
+// material on a group's renderers.
+std::string CheckMaterialList(const std::vector<Ref<Material>>& list, const std::string& place, std::string& field) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i]) {
+      field = place + "/" + std::to_string(i);
+      return "expected a material, got null";
+    }
+  return {};
 }
 
 bool BasicCarPreset::IsPartAvailableInRegion(const std::string& region) const {

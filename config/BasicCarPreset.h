@@ -22,6 +22,10 @@ class BasicCarPreset : public Asset {
   std::string partDependencies;
 
   std::string KindName() const override { return "BasicCarPreset"; }
+  // A preset without a group can never be told apart from the others: refused.
+  std::string CheckFields(std::string& field) const override;
+  // A group the menu does not know still works on the car, but the menu never shows the preset.
+  std::vector<std::pair<std::string, std::string>> FieldWarnings() const override;
 
   bool IsPartAvailableInRegion(const std::string& region) const;
   bool IsPartAvailable(const std::vector<std::string>& activeParts) const;
@@ -29,5 +33,10 @@ class BasicCarPreset : public Asset {
 
 // Splits at every ";" keeping empty pieces and blanks ("EU;" -> "EU", "").
 std::vector<std::string> SplitPresetList(const std::string& text);
+
+class Material;
+// For CheckFields of presets with material lists: an error for the first empty entry, with
+// `field` set to its place (`place` + "/i"); empty when every entry is a material.
+std::string CheckMaterialList(const std::vector<Ref<Material>>& list, const std::string& place, std::string& field);
 
 }  // namespace showroom

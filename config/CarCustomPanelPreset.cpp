@@ -5,6 +5,7 @@
 #include "config/PresetGroups.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Material.h"
 
 namespace showroom {
 
@@ -30,6 +31,29 @@ const CarObject* ConfiguredCar() {
   return nullptr;
 }
 }  // namespace
+
+std::string CarCustomPanelPreset::CheckFields(std::string& field) const {
+  if (std::string problem = BasicCarPreset::CheckFields(field); !problem.empty()) return problem;
+  if (partsMaterialsArray.empty()) {
+    field = "/partsMaterialsArray";
+    return "expected one material list per exterior colour of the car, got none";
+  }
+  for (size_t k = 0; k < partsMaterialsArray.size(); ++k) {
+    std::string problem = CheckMaterialList(partsMaterialsArray[k].mList, "/partsMaterialsArray/" + std::to_string(k) + "/mList", field);
+    if (!problem.empty()) return problem;
+  }
+  return {};
+}
+
+std::vector<std::pair<std::string, std::string>> CarCustomPanelPreset::FieldWarnings() const {
+  auto warnings = BasicCarPreset::FieldWarnings();
+  for (size_t k = 0; k < partsMaterialsArray.size(); ++k)
+    if (partsMaterialsArray[k].mList.empty())
+      warnings.emplace_back("/partsMaterialsArray/" + std::to_string(k) + "/mList",
+                            "expected at least one material, got an empty list; with exterior colour " + std::to_string(k) +
+                                " this panel changes no materials");
+  return warnings;
+}
 
 std::optional<std::vector<Ref<Material>>> CarCustomPanelPreset::PartsMaterials() const { return PartsMaterialsFor(nullptr); }
 

@@ -17,6 +17,9 @@ class CarCustomPanelPreset : public BasicCarPreset, public IPartMaterialsProvite
   // The same for `car` when it is asking (and not being destroyed).
   std::optional<std::vector<Ref<Material>>> PartsMaterialsFor(const CarObject* car) const override;
   std::string KindName() const override { return "CarCustomPanelPreset"; }
+  // At least one list, and every entry a material; an empty list inside is warned about.
+  std::string CheckFields(std::string& field) const override;
+  std::vector<std::pair<std::string, std::string>> FieldWarnings() const override;
 };
 
 }  // namespace showroom

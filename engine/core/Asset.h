@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Object.h"
 
@@ -19,6 +21,9 @@ class Asset : public Object {
   // are usable; otherwise what was expected, with `field` set to the place below the file's
   // "fields" as a JSON pointer ("/values/2/name"), or left empty for the asset as a whole.
   virtual std::string CheckFields(std::string& /*field*/) const { return {}; }
+  // Values that are usable but most likely an authoring slip, as (place below "fields", what
+  // was expected) pairs; the loader logs each as a warning naming the file.
+  virtual std::vector<std::pair<std::string, std::string>> FieldWarnings() const { return {}; }
 };
 
 }  // namespace showroom

@@ -1,5 +1,6 @@
 #include "engine/io/DataAssetFile.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/AssetStore.h"
 #include "engine/io/FieldCodec.h"
@@ -32,6 +33,7 @@ std::shared_ptr<Asset> DataAssetFile::Build(const json& doc, const std::string& 
   if (auto fields = doc.find("fields"); fields != doc.end()) FieldCodec::ReadFields(*t, asset.get(), *fields, "/fields", ctx);
   std::string field;
   if (std::string problem = asset->CheckFields(field); !problem.empty()) throw LoadError(fileName, "/fields" + field, problem);
+  for (auto& [place, warning] : asset->FieldWarnings()) Log::Warning(LoadError(fileName, "/fields" + place, warning).what());
   return asset;
 }
 
