@@ -4,11 +4,16 @@
 #include <cmath>
 
 #include "car/LightmapController.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace showroom {
 
 void Door::Awake() {
+  if (!(openTime > 0.f) || !std::isfinite(openTime))
+    Log::Warning("Door on " + gameObject()->name + ": openTime: expected a positive number of seconds, got " + Fmt("{0}", openTime) +
+                 "; the light switches at once");
   currentBlend = 0.f;
   targetBlend = 0.f;
   openTimer = openTime;  // no blend due

@@ -15,7 +15,17 @@ void LightmapController::AssignTextures(const LightmappedObjects& group, Materia
   if (group.rmClosed && m.HasProperty(RM_CLOSED)) m.SetTexture(RM_CLOSED, group.rmClosed);
 }
 
+namespace {
+// The blend curve's exponent; below 1 the weight no longer runs from closed to open (0 holds the
+// open look for ever, a negative one gives infinite weights), so 1 stands in for it.
+int Exponent(const LightmappedObjects& group) { return group.lerpPower >= 1 ? group.lerpPower : 1; }
+}  // namespace
+
 void LightmapController::Awake() {
+  for (size_t i = 0; i < lightmaps.size(); ++i)
+    if (lightmaps[i].lerpPower < 1)
+      Log::Error("LightmapController on " + gameObject()->name + ": lightmaps/" + std::to_string(i) +
+                 "/lerpPower: expected a whole number from 1, got " + std::to_string(lightmaps[i].lerpPower) + "; 1 is used");
   for (auto& group : lightmaps)
     for (auto& r : group.lightmappedObjects) {
       if (!r) {
@@ -31,7 +41,7 @@ void LightmapController::Awake() {
 
 void LightmapController::BlendLightmaps(float blend) {
   for (auto& group : lightmaps) {
-    float w = 1.f - std::pow(blend, float(group.lerpPower));
+    float w = 1.f - std::pow(blend, float(Exponent(group)));
     for (auto& r : group.lightmappedObjects) {
       if (!r) continue;
       auto slots = r->materials();

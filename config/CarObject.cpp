@@ -1,6 +1,8 @@
 #include "CarObject.h"
 
 #include "car/LightmapController.h"
+#include "config/CarCustomPanelPreset.h"
+#include "config/PresetGroups.h"
 #include "config/IPartMaterialsProviter.h"
 #include "config/InterfaceHelper.h"
 #include "engine/core/Format.h"
@@ -34,7 +36,37 @@ CarObject::CarObject(const CarObject& o)
 void CarObject::Awake() {
   lmControllers.clear();
   for (auto* c : GetComponentsInChildren<LightmapController>()) lmControllers.emplace_back(c);
+  ReportDataSlips();
   for (auto& preset : defaultConfigurationPresets) ActivatePreset(preset.Get());
+}
+
+// Settings that load but would silently do nothing, or fail only once the user gets there.
+void CarObject::ReportDataSlips() const {
+  const std::string where = "CarObject on " + gameObject()->name + ": ";
+  auto offered = [&](const BasicCarPreset* p) {
+    for (auto& q : configurationPresets)
+      if (q.Get() == p) return true;
+    return false;
+  };
+  for (size_t i = 0; i < defaultConfigurationPresets.size(); ++i) {
+    const BasicCarPreset* p = defaultConfigurationPresets[i].Get();
+    if (p && !offered(p))
+      Log::Warning(where + "defaultConfigurationPresets/" + std::to_string(i) + ": expected one of configurationPresets, got " +
+                   p->name + "; it is not applied");
+  }
+  for (size_t i = 0; i < configurationGroups.size(); ++i)
+    if (configurationGroups[i].groupId.empty())
+      Log::Warning(where + "configurationGroups/" + std::to_string(i) + "/groupId: expected a group id, got none; the category never acts");
+  size_t exteriorColours = 0;
+  for (auto& p : configurationPresets)
+    if (p && p->groupId == PresetGroups::CAR_EXTERIOR_COLOR) ++exteriorColours;
+  for (size_t j = 0; j < configurationPresets.size(); ++j) {
+    auto* panel = dynamic_cast<const CarCustomPanelPreset*>(configurationPresets[j].Get());
+    if (panel && panel->partsMaterialsArray.size() < exteriorColours)
+      Log::Error(where + "configurationPresets/" + std::to_string(j) + ": panel preset " + panel->name + " expected " +
+                 std::to_string(exteriorColours) + " material lists, one per exterior colour of the car, got " +
+                 std::to_string(panel->partsMaterialsArray.size()) + "; the later colours leave the panel as it is");
+  }
 }
 
 void CarObject::OnDisable() { listeners.reset(); }

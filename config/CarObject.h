@@ -53,6 +53,9 @@ class CarObject : public Component, public ICarConfigurator {
   void WipersEvent(bool) {}
   std::string GetShareTitle() const { return titleShareMessage; }
   std::string GetShareMessage() const { return shareMessage; }
+
+ private:
+  void ReportDataSlips() const;
 };
 
 }  // namespace showroom

@@ -5,6 +5,8 @@
 #include "engine/platform/TestHarness.h"
 #include "engine/render/Material.h"
 
+#include <cmath>
+
 namespace showroom {
 namespace {
 
@@ -101,6 +103,44 @@ TEST_F(DoorTest, LerpPowerShapesTheWeight) {
   EXPECT_FLOAT_EQ(Lerp(), 0.75f);
   lm->BlendLightmaps(1.f);
   EXPECT_FLOAT_EQ(Lerp(), 0.f);
+}
+
+TEST_F(DoorTest, ExponentBelowOneIsAnErrorAndBlendsAsOne) {
+  for (int power : {0, -2}) {
+    SCOPED_TRACE(power);
+    h.log().Clear();
+    auto* o = h.scene().CreateObject("Bad");
+    o->SetActive(false);
+    auto* bad = o->AddComponent<LightmapController>();
+    bad->lightmaps = lm->lightmaps;
+    bad->lightmaps[0].lerpPower = power;
+    o->SetActive(true);
+    EXPECT_TRUE(h.log().Contains(LogLevel::Error, "lightmaps/0/lerpPower"));
+    bad->BlendLightmaps(0.25f);
+    EXPECT_FLOAT_EQ(Lerp(), 0.75f);
+    bad->BlendLightmaps(0.f);
+    EXPECT_FLOAT_EQ(Lerp(), 1.f) << "closed shows the closed light";
+  }
+}
+
+TEST_F(DoorTest, DurationThatIsNotPositiveIsWarnedAndSwitchesAtOnce) {
+  for (float t : {0.f, -1.f, std::nanf("")}) {
+    SCOPED_TRACE(t);
+    h.log().Clear();
+    auto* o = h.scene().CreateObject("Instant");
+    o->SetActive(false);
+    auto* d = o->AddComponent<Door>();
+    d->openTime = t;
+    o->SetActive(true);
+    EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "openTime"));
+    d->DoorsEvent();
+    h.Step(1);
+    EXPECT_FLOAT_EQ(d->currentBlend, 1.f);
+    EXPECT_FALSE(d->blending);
+  }
+  h.log().Clear();
+  obj->SetActive(true);
+  EXPECT_TRUE(h.log().Lines(LogLevel::Warning).empty()) << "the default duration is fine";
 }
 
 TEST_F(DoorTest, RendererInTwoGroupsIsBlendedOncePerGroup) {

@@ -374,6 +374,24 @@ TEST_F(CarObjectTest, ListenerThatSwitchesTheCarOffEndsTheRoundSafely) {
   EXPECT_FALSE(car->listeners);
 }
 
+TEST_F(CarObjectTest, SettingsThatWouldSilentlyDoNothingAreReported) {
+  auto* shortPanel = NewPreset<CarCustomPanelPreset>("short_panel", PresetGroups::PANEL_COLOR);
+  shortPanel->partsMaterialsArray = panelPreset->partsMaterialsArray;
+  shortPanel->partsMaterialsArray.pop_back();  // two lists for three colours
+  ConfigurationCategory unnamed;
+  unnamed.materialGroupParts = {PartsList{{body}}};
+  car->configurationGroups.push_back(unnamed);
+  car->configurationPresets = {red, blue, green, panelPreset, shortPanel};
+  car->defaultConfigurationPresets = {red, Exterior("not_offered")};
+  root->SetActive(true);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "CarObject on Car: defaultConfigurationPresets/1: expected one of configurationPresets, got not_offered"));
+  EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "CarObject on Car: configurationGroups/2/groupId: expected a group id"));
+  EXPECT_TRUE(h.log().Contains(LogLevel::Error, "CarObject on Car: configurationPresets/4: panel preset short_panel expected 3 material lists"));
+  EXPECT_EQ(h.log().Lines(LogLevel::Error).size(), 1u) << "the panel with a list per colour is fine";
+  EXPECT_EQ(h.log().Lines(LogLevel::Warning).size(), 2u);
+  EXPECT_TRUE(car->IsPresetActive(red)) << "the car is set up all the same";
+}
+
 TEST_F(CarObjectTest, ControllersOnInactiveObjectsAreNotCollected) {
   auto* shown = h.scene().CreateObject("Shown", root->transform())->AddComponent<LightmapController>();
   auto* hiddenObj = h.scene().CreateObject("Hidden", root->transform());
