@@ -52,6 +52,16 @@ void CarModel::Bind(SceneObject& target, const SceneObject& source) {
     t->SetLocalScale(child->transform()->localScale());
     Bind(*match, *child);
   }
+  // A renderer the template lists under a name the model lacks (a typo, a renamed node) would
+  // show nothing without a word.
+  for (auto& mine : target.children()) {
+    bool inModel = false;
+    for (auto& child : source.children()) inModel |= child->name == mine->name;
+    auto* r = mine->GetComponent<MeshRenderer>();
+    if (!inModel && r && !r->mesh)
+      Log::Warning("CarModel on " + gameObject()->name + ": " + mine->name + " expected a node of that name under " +
+                   source.name + " in model " + model->name + ", found none; its renderer has no mesh and shows nothing");
+  }
 }
 
 }  // namespace showroom

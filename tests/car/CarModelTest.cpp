@@ -66,6 +66,24 @@ TEST_F(CarModelTest, FillsListedObjectsAndCopiesInTheRest) {
   EXPECT_EQ(root->transform()->childCount(), 2);
 }
 
+TEST_F(CarModelTest, RendererUnderANameTheModelLacksIsWarned) {
+  auto* root = h.scene().CreateObject("TestCar");
+  root->SetActive(false);
+  auto* binding = root->AddComponent<CarModel>();
+  binding->model = model.get();
+  binding->modelPath = "TestCar";
+  h.scene().CreateObject("Bodyy", root->transform())->AddComponent<MeshRenderer>();
+  h.scene().CreateObject("Body", root->transform())->AddComponent<MeshRenderer>();
+  h.scene().CreateObject("Hotspot", root->transform());  // not a renderer: the template's own
+  auto* lights = h.scene().CreateObject("Lights", root->transform());
+  h.scene().CreateObject("Bulbb", lights->transform())->AddComponent<MeshRenderer>();
+  root->SetActive(true);
+  auto warnings = h.log().Lines(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("Bulbb expected a node of that name under Lights"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("Bodyy expected a node of that name under TestCar"), std::string::npos) << warnings[1];
+}
+
 TEST_F(CarModelTest, AuthoredMaterialsWinAndAMissingNodeIsAnError) {
   auto* root = h.scene().CreateObject("TestCar");
   root->SetActive(false);
