@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/AppController.h"
+#include "app/RegisterSystemTypes.h"
+#include "car/CarPressed.h"
+#include "car/Door.h"
+#include "engine/ar/ARSession.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/SceneFile.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/TestHarness.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderLoaders.h"
+#include "engine/render/Screen.h"
+
+namespace showroom {
+namespace {
+
+// The shipped main scene driven by data/input/drag-car.input at the frame time of the headless
+// runs: a tap on the driver door, then a press held on the car.
+class CarPressSessionTest : public ::testing::Test {
+ protected:
+  static constexpr float DT = 0.0333f;
+
+  void SetUp() override {
+    RegisterSystemTypes();
+    ARSession::Reset();
+    Screen::SetSize(1280, 720);
+    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(AssetStore::Get());
+    prefsFile = std::filesystem::temp_directory_path() / ("showroom-car-press-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(prefsFile);
+    prefs = std::make_unique<PreferenceStore>(prefsFile);
+    AppController::SetPreferenceStore(prefs.get());
+    Scene::SetActive(&h.scene());
+    std::string error;
+    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
+    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / "drag-car.input", error);
+    ASSERT_TRUE(s) << error;
+    h.SetScript(std::move(*s));
+  }
+  void TearDown() override {
+    AppController::SetPreferenceStore(nullptr);
+    std::filesystem::remove(prefsFile);
+    ARSession::Reset();
+    Scene::SetActive(nullptr);
+  }
+  // What the ray through a pixel meets first on a layer.
+  Collider* Under(glm::vec2 pixel, const char* layer) {
+    auto hit = Physics::Raycast(Camera::MainOf(h.scene())->ScreenPointToRay(pixel), Physics::INFINITE_DISTANCE,
+                                Layers::GetMask({layer}));
+    return hit ? hit->collider.Get() : nullptr;
+  }
+
+  TestHarness h{DT};
+  std::filesystem::path prefsFile;
+  std::unique_ptr<PreferenceStore> prefs;
+};
+
+TEST_F(CarPressSessionTest, TapOpensTheDoorAndAHeldPressCountsAfterHalfASecond) {
+  h.Step(15);
+  AppController* app = AppController::instance.Get();
+  ASSERT_NE(app, nullptr);
+  SceneObject* car = app->currentCarGameobject.Get();
+  ASSERT_TRUE(car && car->activeInHierarchy()) << "placed before the script's first touch";
+  SceneObject* doorObject = car->transform()->Find("Door_FL")->gameObject();
+  auto* door = doorObject->GetComponent<Door>();
+  // The script's points are on what they are meant for.
+  EXPECT_EQ(Under({680, 372}, "Clickable"), doorObject->GetComponent<MeshCollider>());
+  EXPECT_EQ(Under({530, 370}, "CarMovement"), car->GetComponent<BoxCollider>());
+  EXPECT_NE(Under({530, 370}, "Clickable"), doorObject->GetComponent<MeshCollider>()) << "the held press is off the door";
+
+  ASSERT_FALSE(door->Opened());
+  h.Step();  // frame 15: the tap lands on the door
+  EXPECT_TRUE(door->Opened());
+  const glm::vec3 placed = car->transform()->position();
+  const glm::quat heading = car->transform()->rotation();
+
+  h.Step(34);  // frames 16..49
+  std::vector<bool> pressed;
+  for (int frame = 50; frame <= 111; ++frame) {
+    h.Step();
+    pressed.push_back(app->ObjectPressed());
+  }
+  // Down on 50; the timer passes 0.5 s in the frame it reads 16 x 0.0333 = 0.533 (frame 65);
+  // the finger lifts on 110.
+  for (int frame = 50; frame <= 111; ++frame)
+    EXPECT_EQ(pressed[size_t(frame - 50)], frame >= 65 && frame < 110) << "frame " << frame;
+  EXPECT_TRUE(door->Opened()) << "the held press was not a tap on the door";
+  // The simple-mode controller has no drag point to offer: a held press leaves the car where it
+  // was placed, and no drag ever started (it would have vibrated).
+  EXPECT_EQ(car->transform()->position(), placed);
+  EXPECT_EQ(car->transform()->rotation(), heading);
+  EXPECT_EQ(h.input().vibrationCount(), 0);
+}
+
+}  // namespace
+}  // namespace showroom
