@@ -44,7 +44,8 @@ bool DecodeImageRgba8(std::span<const uint8_t> encoded, uint64_t maxPixels, int&
         error = std::string("not a PNG or JPEG image (") + stbi_failure_reason() + ")";
         return false;
     }
-    if (w <= 0 || h <= 0 || static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > maxPixels) {
+    if (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE ||
+        static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > maxPixels) {
         error = "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels exceeds the limit";
         return false;
     }

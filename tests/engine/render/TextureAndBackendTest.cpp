@@ -8,6 +8,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/gltf/GltfImageDecoder.h"
 
 namespace showroom {
 namespace {
@@ -42,6 +43,22 @@ TEST(TextureFile, LoadsPngAndJpegAndNamesTheFileOnErrors) {
         EXPECT_FALSE(LoadTextureFile((dir / f).string(), error)) << f;
         EXPECT_NE(error.find(f), std::string::npos) << error;
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureFile, ImagesWiderOrTallerThanTheLimitAreRefused) {
+    auto dir = std::filesystem::temp_directory_path() / ("showroom_tex_side_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Few pixels, but one side longer than a texture may be: drawing it would fail later.
+    std::vector<uint8_t> row(size_t(MAX_IMAGE_SIDE + 1) * 4, 200);
+    ASSERT_NE(stbi_write_png((dir / "strip.png").string().c_str(), MAX_IMAGE_SIDE + 1, 1, 4, row.data(), 0), 0);
+    ASSERT_NE(stbi_write_png((dir / "edge.png").string().c_str(), MAX_IMAGE_SIDE, 1, 4, row.data(), 0), 0);
+    std::string error;
+    EXPECT_FALSE(LoadTextureFile((dir / "strip.png").string(), error));
+    EXPECT_NE(error.find("strip.png: image of 8193x1 pixels exceeds the limit"), std::string::npos) << error;
+    auto edge = LoadTextureFile((dir / "edge.png").string(), error);
+    ASSERT_TRUE(edge) << error;
+    EXPECT_EQ(edge->width, MAX_IMAGE_SIDE);
     std::filesystem::remove_all(dir);
 }
 
