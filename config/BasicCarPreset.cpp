@@ -1,5 +1,7 @@
 #include "BasicCarPreset.h"
 
+#include <cctype>
+
 #include "config/PresetGroups.h"
 #include "engine/render/Material.h"
 
@@ -24,10 +26,28 @@ std::string BasicCarPreset::CheckFields(std::string& field) const {
   return {};
 }
 
+namespace {
+// Pieces are compared untrimmed, so a blank next to a separator is part of the id.
+std::string BlankPiece(const std::string& list) {
+  for (auto& piece : SplitPresetList(list))
+    if (!piece.empty() && (std::isspace(static_cast<unsigned char>(piece.front())) || std::isspace(static_cast<unsigned char>(piece.back()))))
+      return piece;
+  return "";
+}
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> BasicCarPreset::FieldWarnings() const {
-  if (PresetGroups::IsKnown(groupId)) return {};
-  return {{"/groupId", "expected one of the menu's groups " + PresetGroups::Listed() + ", got \"" + groupId +
-                           "\"; the car takes the preset, the menu never shows it"}};
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!PresetGroups::IsKnown(groupId))
+    out.emplace_back("/groupId", "expected one of the menu's groups " + PresetGroups::Listed() + ", got \"" + groupId +
+                                     "\"; the car takes the preset, the menu never shows it");
+  if (availableRegions.empty())
+    out.emplace_back("/availableRegions", "expected \"*\" or region ids separated by \";\", got an empty text; the option is offered only while no region is chosen");
+  else if (std::string piece = BlankPiece(availableRegions); !piece.empty())
+    out.emplace_back("/availableRegions", "expected region ids without blanks, got \"" + piece + "\"; it matches only a region spelled with them");
+  if (std::string piece = BlankPiece(partDependencies); !piece.empty())
+    out.emplace_back("/partDependencies", "expected part ids without blanks, got \"" + piece + "\"; it matches only a part id spelled with them");
+  return out;
 }
 
 // A material list whose entries go to material groups by position: an empty entry would put no

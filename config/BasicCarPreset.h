@@ -24,7 +24,8 @@ class BasicCarPreset : public Asset {
   std::string KindName() const override { return "BasicCarPreset"; }
   // A preset without a group can never be told apart from the others: refused.
   std::string CheckFields(std::string& field) const override;
-  // A group the menu does not know still works on the car, but the menu never shows the preset.
+  // Usable but most likely slips: a group the menu does not know (the car takes the preset, the
+  // menu never shows it), no regions at all, blanks next to a ";" (ids are compared untrimmed).
   std::vector<std::pair<std::string, std::string>> FieldWarnings() const override;
 
   bool IsPartAvailableInRegion(const std::string& region) const;

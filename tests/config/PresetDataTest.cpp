@@ -101,6 +101,10 @@ TEST(PresetFileChecks, GroupsAndMaterialListsAreChecked) {
       {"panel_null", "CarCustomPanelPreset", R"("groupId": "PANEL_COLOR", "partsMaterialsArray": [{ "mList": ["m.asset.json", null] }])", "/fields/partsMaterialsArray/0/mList/1", nullptr},
       {"good_colour", "OuterCarPartsPreset", R"("groupId": "CAR_EXTERIOR_COLOR", "partsMaterials": ["m.asset.json"])", nullptr, nullptr},
       {"good_wheels", "WheelPreset", R"("groupId": "WHEELS")", nullptr, nullptr},
+      {"blank_region", "WheelPreset", R"("groupId": "WHEELS", "availableRegions": "EU; US")", nullptr, "/fields/availableRegions"},
+      {"no_regions", "WheelPreset", R"("groupId": "WHEELS", "availableRegions": "")", nullptr, "/fields/availableRegions"},
+      {"blank_dependency", "WheelPreset", R"("groupId": "WHEELS", "partDependencies": "sport ;classic")", nullptr, "/fields/partDependencies"},
+      {"regions_and_unset", "WheelPreset", R"("groupId": "WHEELS", "availableRegions": "EU;", "partDependencies": "sport;classic")", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
