@@ -325,5 +325,30 @@ TEST_F(RenderTest, ImportWarningsPastTheLimitAreCountedInOneLine) {
     EXPECT_EQ(model->warnings, lines);
 }
 
+// The fuzz seed holding every value the reader forgives still imports, and shows what is left.
+TEST_F(RenderTest, ForgivenFileImportsWhatRemainsAndPrintsEveryWarning) {
+    const std::filesystem::path file = std::filesystem::path(SHOWROOM_TEST_DIR) / "../../../engine/render/gltf/fuzz/seeds/forgiven.glb";
+    std::string error;
+    auto model = ModelImporter::Import(file, error);
+    ASSERT_TRUE(model) << error;
+    SceneObject* node = Node(*model, "Root/Node 1");
+    ASSERT_NE(node, nullptr);
+    auto* r = node->GetComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->sharedMaterials().size(), 1u);  // two of three primitives had positions that are not finite
+    const Mesh& mesh = *r->mesh;
+    EXPECT_TRUE(mesh.IsValid());
+    EXPECT_EQ(mesh.normals.size(), mesh.positions.size());  // computed in place of the dropped ones
+    EXPECT_TRUE(mesh.uv1.empty());
+    EXPECT_EQ(model->materials[0]->shader().name(), "Showroom/Lit");  // no baked-light set left
+    for (const glm::vec3& p : mesh.positions) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    ASSERT_EQ(model->clips.size(), 1u);
+    EXPECT_TRUE(model->clips[0]->curves.empty());
+    EXPECT_EQ(log.Lines(LogLevel::Warning), model->warnings);
+    EXPECT_GE(model->warnings.size(), 19u);
+    for (const std::string& w : model->warnings) EXPECT_EQ(w.rfind(file.string() + ": ", 0), 0u) << w;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string() + ": materials[0]: alphaMode MASK is drawn opaque, without cut-outs"));
+}
+
 }  // namespace
 }  // namespace showroom
