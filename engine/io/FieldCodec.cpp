@@ -186,6 +186,8 @@ void ReadEventList(EventListBase& list, const json& j, const std::string& pointe
     PersistentListener l;
     Component* target = nullptr;
     if (!e["target"].is_null()) target = ReadComponentRef(e["target"], JsonText::Append(p, "target"), ctx);
+    // Kept (it is how a listener whose target went reads), but it will never do anything.
+    else Log::Warning(ctx.file + ": at " + JsonText::Append(p, "target") + ": a listener without a target does nothing");
     l.target = Ref<Component>(target);
     l.operation = e["operation"].get<std::string>();
     if (e.contains("argument")) l.argument = ReadArgument(e["argument"], JsonText::Append(p, "argument"), ctx);
@@ -267,6 +269,9 @@ void FieldCodec::ReadValue(const FieldType& type, void* v, const json& j, const 
     case FieldKind::Quat: {
       float q[4];
       ReadFloats(j, q, 4, pointer, ctx, "a rotation [x, y, z, w]");
+      // A zero quaternion is no rotation at all: every use of it gives NaN.
+      if (q[0] == 0.f && q[1] == 0.f && q[2] == 0.f && q[3] == 0.f)
+        Fail(ctx, pointer, "expected a rotation quaternion of non-zero length, got [0, 0, 0, 0]");
       *static_cast<glm::quat*>(v) = glm::quat(q[3], q[0], q[1], q[2]);
       return;
     }

@@ -284,6 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected an id (a positive integer), got 0"},
         BadFile{"zero_component_id", R"({"objects": [{"id": 1, "components": [{"id": 0, "type": "Marker"}]}]})",
                 "/objects/0/components/0/id", "positive integer"},
+        BadFile{"zero_quaternion", R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"q": [0, 0, 0, 0]}}]}]})",
+                "/fields/q", "expected a rotation quaternion of non-zero length"},
         BadFile{"zero_reference", R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"other": 0}}]}]})",
                 "/fields/other", "there is no id 0"},
         BadFile{"argument_wrong_class", R"({"objects": [{"id": 1, "components": [{"id": 2, "type": "Marker"},
@@ -446,6 +448,23 @@ TEST_F(SceneFileTest, AnOverloadedOperationIsChosenByTheListenersArgumentKind) {
     EXPECT_EQ(e.pointer(), "/objects/0/components/1/fields/onClick/0/argument");
     EXPECT_NE(std::string(e.what()).find("int or string"), std::string::npos) << e.what();
   }
+}
+
+// A listener without a target loads (it is how one whose target went reads) but says so.
+TEST_F(SceneFileTest, AListenerWithoutATargetIsAWarningWithItsPlace) {
+  Scene scene;
+  SceneFile::AttachTo(scene, SceneFile::Parse(R"({"objects": [{"id": 1, "components": [
+      {"type": "Probe", "fields": {"onClick": [{"target": null, "operation": "Hit"}]}}]}]})",
+                                              "lost.scene.json", &store));
+  auto* probe = scene.FindObjectOfType<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->onClick.GetPersistentEventCount(), 1u);
+  const auto warnings = log.Lines(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("lost.scene.json: at /objects/0/components/0/fields/onClick/0/target"), std::string::npos)
+      << warnings[0];
+  probe->onClick.Invoke();
+  EXPECT_EQ(probe->hits, 0);
 }
 
 TEST_F(SceneFileTest, AListWiredToPressItselfIsRefusedByNameAtTheDepthLimit) {
