@@ -13,7 +13,8 @@ namespace showroom {
 
 namespace {
 
-float Sign(float s) { return s / std::fabs(s); }
+// A zero speed would give 0/0 and poison the angles for good: it turns nothing instead.
+float Sign(float s) { return s == 0.f ? 0.f : s / std::fabs(s); }
 
 glm::vec3 At(const Touch& t) { return glm::vec3(t.position.x, t.position.y, 0.f); }
 
@@ -148,7 +149,8 @@ void CameraCtrl::Update() {
     if (thisCamera) thisCamera->fieldOfView = math::Lerp(thisCamera->fieldOfView, wantedFOV, 5.f * dt);
   } else {
     distance = math::Lerp(distance, wantDistance, 5.f * dt);
-    if (thisCamera) thisCamera->fieldOfView = FieldOfViewForDistance(distance);
+    // Far distances would ask for 180 degrees and more, which no projection has.
+    if (thisCamera) thisCamera->fieldOfView = glm::clamp(FieldOfViewForDistance(distance), MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
   }
 
   curRotationAngleX = math::Lerp(curRotationAngleX, wantedRotationAngleX, 2.f * dt);

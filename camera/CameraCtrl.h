@@ -19,6 +19,9 @@ class CameraCtrl : public Component {
   static constexpr float DEGREES_PER_PIXEL = 0.5f;
   // The camera is never placed below this height.
   static constexpr float HEIGHT_FLOOR = 0.1f;
+  // Range of the field of view that distance mode drives.
+  static constexpr float MIN_FIELD_OF_VIEW = 1.f;
+  static constexpr float MAX_FIELD_OF_VIEW = 179.f;
 
   Ref<Transform> target;
   bool zoomWithFOV = false;

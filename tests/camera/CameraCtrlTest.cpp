@@ -27,7 +27,8 @@ TEST_F(CameraCtrlTest, BeforeTheFirstFrameTakesTheCameraFieldOfViewAndItsOwnDist
 
 TEST_F(CameraCtrlTest, DistanceModeFieldOfViewFollowsTheDistance) {
   struct Case { float distance, fov; };
-  for (Case c : {Case{2.7f, 35.f}, Case{10.f, 79.51f}, Case{1.f, 24.63f}}) {
+  // Beyond about 26 units the formula passes 179 degrees; the view stays a valid projection.
+  for (Case c : {Case{2.7f, 35.f}, Case{10.f, 79.51f}, Case{1.f, 24.63f}, Case{40.f, 179.f}, Case{160.f, 179.f}}) {
     SCOPED_TRACE(c.distance);
     if (ctrl) scene().DestroyImmediate(ctrl);
     AddOrbit();
@@ -64,6 +65,19 @@ TEST_F(CameraCtrlTest, OneFingerTurnsHalfADegreePerPixelInTheDirectionOfTheSpeed
     Up(0);
     h.Step(2);
   }
+}
+
+TEST_F(CameraCtrlTest, AZeroSpeedTurnsNothingOnItsAxis) {
+  AddOrbit();
+  ctrl->xSpeed = 0.f;
+  h.Step();
+  Down(0, FREE_POINT);
+  h.Step();
+  Move(0, FREE_POINT + glm::vec2(40.f, -20.f));
+  h.Step();
+  EXPECT_FLOAT_EQ(ctrl->wantedRotationAngleX, 0.f);
+  EXPECT_NEAR(ctrl->wantedRotationAngleY, 10.f, 1e-4f);
+  EXPECT_FALSE(std::isnan(cameraObject->transform()->position().x));
 }
 
 TEST_F(CameraCtrlTest, StationaryAndCanceledTouchesChangeNothing) {
