@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,7 @@ struct FilamentBackend::Impl {
         MeshHandle handle;
         uint64_t version = 0;
         std::shared_ptr<Liveness> live;
+        bool refusedForRoom = false;  // the device was full: try again on later frames
     };
     std::unordered_map<uint64_t, MeshEntry> meshes;
 
@@ -78,8 +80,12 @@ struct FilamentBackend::Impl {
         bool castShadows = true, receiveShadows = true;
         std::vector<MaterialInstanceHandle> slots;
         uint64_t lastSeen = 0;
+        bool refusedForRoom = false;
     };
     std::unordered_map<const MeshRenderer*, RendererEntry> renderers;
+    // Renderers left undrawn because Filament was full, said once while it lasts.
+    std::string roomReason;
+    bool roomReported = false;
 
     struct LightEntry {
         uint64_t id = 0;
@@ -120,7 +126,9 @@ struct FilamentBackend::Impl {
 
     MeshHandle MeshFor(const Mesh& m) {
         auto it = meshes.find(m.InstanceId());
-        if (it != meshes.end() && it->second.version == m.Version()) return it->second.handle;
+        if (it != meshes.end() && it->second.version == m.Version() && !it->second.refusedForRoom) {
+            return it->second.handle;
+        }
         if (it != meshes.end()) {
             device.DestroyMesh(it->second.handle);  // renderables still drawing it keep it until they go
             meshes.erase(it);
@@ -134,7 +142,16 @@ struct FilamentBackend::Impl {
         data.indices = m.indices;
         data.subMeshes = m.subMeshes;
         MeshHandle h = m.IsValid() ? device.CreateMesh(data) : MeshHandle{};
-        meshes[m.InstanceId()] = {h, m.Version(), m.LivenessToken()};
+        bool noRoom = false;
+        if (!h && m.IsValid()) {
+            if (device.LastRefusalIsCapacity()) {
+                noRoom = true;
+                roomReason = device.GetLastRefusal();
+            } else {
+                Log::Error("FilamentBackend: mesh '" + m.name + "' is not drawn: " + device.GetLastRefusal());
+            }
+        }
+        meshes[m.InstanceId()] = {h, m.Version(), m.LivenessToken(), noRoom};
         return h;
     }
 
@@ -222,6 +239,14 @@ struct FilamentBackend::Impl {
             e.slots.assign(count, {});
             for (size_t i = 0; i < count; ++i) e.slots[i] = slotInstance(i);
             e.handle = mh ? device.CreateRenderable(mh, e.slots, r.castShadows, r.receiveShadows) : RenderableHandle{};
+            e.refusedForRoom = false;
+            if (!e.handle && mh && device.LastRefusalIsCapacity()) {
+                e.refusedForRoom = true;
+                roomReason = device.GetLastRefusal();
+            } else if (!e.handle && !mh) {
+                auto mit = meshes.find(mesh->InstanceId());
+                e.refusedForRoom = mit != meshes.end() && mit->second.refusedForRoom;
+            }
             e.meshId = mesh->InstanceId();
             e.meshVersion = mesh->Version();
             e.castShadows = r.castShadows;
@@ -361,6 +386,21 @@ struct FilamentBackend::Impl {
         device.SetOverlay(deviceQuads, deviceTriangles);
     }
 
+    // Filament 1.9 cannot hold more: what did not fit is left out with one error line, and
+    // drawn once room comes back.
+    void ReportRoom() {
+        size_t undrawn = 0;
+        for (const auto& [r, e] : renderers) undrawn += e.refusedForRoom ? 1 : 0;
+        if (undrawn == 0) {
+            roomReported = false;
+            return;
+        }
+        if (roomReported) return;
+        roomReported = true;
+        Log::Error("FilamentBackend: " + std::to_string(undrawn) + " of " + std::to_string(renderers.size()) +
+                   " mesh renderers are not drawn: " + roomReason);
+    }
+
     void Sync(Scene& scene) {
         ++frame;
         stats.materialUploads = 0;
@@ -368,6 +408,7 @@ struct FilamentBackend::Impl {
         for (MeshRenderer* r : MeshRenderer::Active())
             if (r->scene() == &scene && r->IsActiveAndEnabled()) SyncRenderer(*r);
         CollectGarbage();
+        ReportRoom();
         SyncCamera(scene);
         SyncLights(scene);
         SyncOverlay();

@@ -137,6 +137,8 @@ struct RenderableRec {
     utils::Entity entity;
     MeshHandle mesh;
     bool visible = true;
+    std::size_t primitives = 0;
+    std::size_t shadowPrimitives = 0;
 };
 
 struct LightRec {
@@ -161,6 +163,25 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     in.read(reinterpret_cast<char*>(out.data()), size);
     return static_cast<bool>(in);
 }
+
+// Filament 1.9's OpenGL backend keeps its objects in a fixed arena (this version has no
+// setting for it); an object past its end crashes the process inside Filament. How many of one
+// kind fit alone, measured on 1.9.25 (a mesh is a vertex buffer, four buffer objects and an
+// index buffer; a primitive is one sub-mesh of a renderable):
+constexpr double MESH_CAPACITY = 1600.0;
+constexpr double PRIMITIVE_CAPACITY = 10200.0;
+constexpr double INSTANCE_CAPACITY = 8150.0;
+constexpr double TEXTURE_CAPACITY = 5800.0;
+// Kinds share the arena's pools, so their shares add up. A quarter stays free for what Filament
+// and the GUI pass make each frame (render targets, GUI primitives, environment).
+constexpr double BUDGET = 0.75;
+// Every drawn primitive is a draw in the colour pass and, when it casts shadows, another in the
+// shadow pass; a frame's draws go through a command buffer of fixed size, and past it the
+// backend thread runs garbage (it crashed between 7,000 and 7,400 shadow casters, 14,000 draws).
+constexpr double MAX_DRAWS = 10000.0;
+// Far below the 4 GiB a Filament buffer can address, however the attributes are laid out.
+constexpr std::size_t MAX_MESH_VERTICES = std::size_t(1) << 26;
+constexpr std::size_t MAX_MESH_INDICES = std::size_t(1) << 28;
 
 ImVec2 ToImGui(float x, float y, float height) { return ImVec2(x, height - y); }
 
@@ -196,6 +217,13 @@ struct FilamentDevice::Impl {
                                fl::TextureSampler::MagFilter::LINEAR, fl::TextureSampler::WrapMode::REPEAT};
 
     uint32_t nextId = 1;
+    std::size_t primitives = 0;  // sub-meshes of all live renderables
+    std::size_t shadowPrimitives = 0;  // those of them that cast shadows
+    // Destroyed objects keep their place in the arena until the backend thread has run the
+    // destroy commands: counted until a flushAndWait.
+    std::size_t pendingMeshes = 0, pendingPrimitives = 0, pendingInstances = 0, pendingTextures = 0;
+    std::string refusal;         // why the last creation was refused
+    bool refusalIsCapacity = false;
     std::unordered_map<uint32_t, MeshRec> meshes;
     std::unordered_map<uint32_t, fl::Texture*> textures;
     std::unordered_map<uint32_t, InstanceRec> instances;
@@ -222,6 +250,42 @@ struct FilamentDevice::Impl {
     ~Impl();
 
     uint32_t NewId() { return nextId++; }
+
+    // Objects in Filament's arena, as shares of what each kind fits alone (see BUDGET), with
+    // `extra` of each kind on top. Our own white, flat-normal and environment textures and the
+    // fallback instance count too.
+    double ArenaShare(double extraMeshes, double extraPrimitives, double extraInstances, double extraTextures) const {
+        double textureCount = double(textures.size() + pendingTextures) + 1.0 + (iblTexture ? 1.0 : 0.0) +
+                              (skyboxTexture ? 1.0 : 0.0);
+        return (double(meshes.size() + pendingMeshes) + extraMeshes) / MESH_CAPACITY +
+               (double(primitives + pendingPrimitives) + extraPrimitives) / PRIMITIVE_CAPACITY +
+               (double(instances.size() + pendingInstances) + 1.0 + extraInstances) / INSTANCE_CAPACITY +
+               (textureCount + extraTextures) / TEXTURE_CAPACITY;
+    }
+
+    // After a flushAndWait every destroy has run.
+    void Drained() { pendingMeshes = pendingPrimitives = pendingInstances = pendingTextures = 0; }
+
+    bool Refuse(std::string why, bool capacity = false) {
+        refusal = std::move(why);
+        refusalIsCapacity = capacity;
+        return false;
+    }
+
+    bool Fits(const char* what, double extraMeshes, double extraPrimitives, double extraInstances,
+              double extraTextures) {
+        if (ArenaShare(extraMeshes, extraPrimitives, extraInstances, extraTextures) <= BUDGET) return true;
+        if (pendingMeshes + pendingPrimitives + pendingInstances + pendingTextures > 0) {
+            engine->flushAndWait();  // let destroyed objects go, then look again
+            Drained();
+            if (ArenaShare(extraMeshes, extraPrimitives, extraInstances, extraTextures) <= BUDGET) return true;
+        }
+        return Refuse(std::string("Filament 1.9 cannot hold another ") + what + " (" + std::to_string(meshes.size()) +
+                      " meshes, " + std::to_string(primitives) + " primitives, " +
+                      std::to_string(instances.size()) + " material instances, " +
+                      std::to_string(textures.size()) + " textures in use)",
+                      true);
+    }
 
     fl::Texture* MakeSolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool srgb) {
         fl::Texture* t = fl::Texture::Builder()
@@ -319,6 +383,7 @@ struct FilamentDevice::Impl {
             engine->destroy(it->second.vertices);
             engine->destroy(it->second.indices);
             meshes.erase(it);
+            ++pendingMeshes;
         }
     }
 
@@ -557,16 +622,40 @@ uint32_t FilamentDevice::GetHeight() const { return impl_->height; }
 MeshHandle FilamentDevice::CreateMesh(const MeshData& data) {
     Impl& d = *impl_;
     const std::size_t n = data.positions.size();
-    if (n == 0 || data.indices.empty() || data.indices.size() % 3 != 0) return {};
+    if (n == 0 || data.indices.empty() || data.indices.size() % 3 != 0) {
+        d.Refuse("mesh without positions or whole triangles");
+        return {};
+    }
+    if (n > MAX_MESH_VERTICES || data.indices.size() > MAX_MESH_INDICES) {
+        d.Refuse("mesh of " + std::to_string(n) + " vertices and " + std::to_string(data.indices.size()) +
+                 " indices is larger than a Filament buffer takes");
+        return {};
+    }
+    if (!d.Fits("mesh", 1, 0, 0, 0)) return {};  // before the walks below: refused meshes are retried
     for (uint32_t i : data.indices) {
-        if (i >= n) return {};
+        if (i >= n) {
+            d.Refuse("mesh index out of range");
+            return {};
+        }
+    }
+    for (const glm::vec3& p : data.positions) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            d.Refuse("mesh position that is not a finite number");
+            return {};
+        }
     }
     auto sized = [n](const auto& v) { return v.empty() || v.size() == n; };
-    if (!sized(data.normals) || !sized(data.tangents) || !sized(data.uv0) || !sized(data.uv1)) return {};
+    if (!sized(data.normals) || !sized(data.tangents) || !sized(data.uv0) || !sized(data.uv1)) {
+        d.Refuse("mesh attribute count differs from its position count");
+        return {};
+    }
     std::vector<SubMesh> subMeshes = data.subMeshes;
     if (subMeshes.empty()) subMeshes.push_back({0, static_cast<uint32_t>(data.indices.size())});
     for (const SubMesh& s : subMeshes) {
-        if (uint64_t(s.indexOffset) + s.indexCount > data.indices.size() || s.indexCount == 0) return {};
+        if (uint64_t(s.indexOffset) + s.indexCount > data.indices.size() || s.indexCount == 0) {
+            d.Refuse("sub-mesh outside the mesh's indices");
+            return {};
+        }
     }
 
     // Into Filament's frame: z negated. The camera is mirrored the same way, so the winding seen
@@ -665,6 +754,10 @@ MeshHandle FilamentDevice::CreateMesh(const MeshData& data) {
     rec.indices = ib;
     rec.subMeshes = std::move(subMeshes);
     rec.bounds.set(lo, hi);
+    // Filament refuses an empty box, and every vertex at one point makes one: give it a sliver.
+    if (!(dot(rec.bounds.halfExtent, rec.bounds.halfExtent) > 1e-12f)) {
+        rec.bounds.halfExtent = max(rec.bounds.halfExtent, fm::float3(1e-4f));
+    }
     return h;
 }
 
@@ -680,7 +773,11 @@ void FilamentDevice::DestroyMesh(MeshHandle mesh) {
 
 TextureHandle FilamentDevice::CreateTexture(const TextureDesc& desc) {
     Impl& d = *impl_;
-    if (desc.width == 0 || desc.height == 0 || !desc.pixels || desc.width > 16384 || desc.height > 16384) return {};
+    if (desc.width == 0 || desc.height == 0 || !desc.pixels || desc.width > 16384 || desc.height > 16384) {
+        d.Refuse("texture without pixels or larger than 16384 a side");
+        return {};
+    }
+    if (!d.Fits("texture", 0, 0, 0, 1)) return {};
     uint8_t levels = 1;
     if (desc.mipmaps) {
         uint32_t size = std::max(desc.width, desc.height);
@@ -723,12 +820,14 @@ void FilamentDevice::DestroyTexture(TextureHandle texture) {
     }
     d.engine->destroy(it->second);
     d.textures.erase(it);
+    ++d.pendingTextures;
 }
 
 TextureHandle FilamentDevice::GetWhiteTexture() const { return impl_->whiteTexture; }
 
 MaterialInstanceHandle FilamentDevice::CreateMaterialInstance(ShaderKind kind) {
     Impl& d = *impl_;
+    if (!d.Fits("material instance", 0, 0, 1, 0)) return {};
     const MaterialRec& rec = d.materials[static_cast<int>(kind)];
     fl::MaterialInstance* mi = rec.material->createInstance();
     d.ApplyDefaults(mi, rec);
@@ -753,6 +852,7 @@ void FilamentDevice::DestroyMaterialInstance(MaterialInstanceHandle instance) {
     }
     d.engine->destroy(it->second.instance);
     d.instances.erase(it);
+    ++d.pendingInstances;
 }
 
 ShaderKind FilamentDevice::GetShaderKind(MaterialInstanceHandle instance) const {
@@ -810,8 +910,19 @@ RenderableHandle FilamentDevice::CreateRenderable(MeshHandle mesh, const std::ve
                                                   bool castShadows, bool receiveShadows) {
     Impl& d = *impl_;
     auto mit = d.meshes.find(mesh.id);
-    if (mit == d.meshes.end() || mit->second.destroyRequested) return {};
+    if (mit == d.meshes.end() || mit->second.destroyRequested) {
+        d.Refuse("renderable of a mesh that does not exist");
+        return {};
+    }
     MeshRec& m = mit->second;
+    if (!d.Fits("renderable", 0, double(m.subMeshes.size()), 0, 0)) return {};
+    const std::size_t shadowDraws = castShadows ? m.subMeshes.size() : 0;
+    if (double(d.primitives + d.shadowPrimitives + m.subMeshes.size() + shadowDraws) > MAX_DRAWS) {
+        d.Refuse("Filament 1.9 cannot draw another renderable in one frame (" + std::to_string(d.primitives) +
+                     " primitives, " + std::to_string(d.shadowPrimitives) + " of them casting shadows)",
+                 true);
+        return {};
+    }
     utils::Entity entity = utils::EntityManager::get().create();
     fl::RenderableManager::Builder builder(m.subMeshes.size());
     builder.boundingBox(m.bounds).castShadows(castShadows).receiveShadows(receiveShadows).culling(true);
@@ -829,8 +940,10 @@ RenderableHandle FilamentDevice::CreateRenderable(MeshHandle mesh, const std::ve
     d.engine->getTransformManager().create(entity);
     d.scene->addEntity(entity);
     ++m.users;
+    d.primitives += m.subMeshes.size();
+    d.shadowPrimitives += shadowDraws;
     RenderableHandle h{d.NewId()};
-    d.renderables[h.id] = {entity, mesh, true};
+    d.renderables[h.id] = {entity, mesh, true, m.subMeshes.size(), shadowDraws};
     return h;
 }
 
@@ -842,6 +955,9 @@ void FilamentDevice::DestroyRenderable(RenderableHandle renderable) {
     d.engine->destroy(it->second.entity);
     utils::EntityManager::get().destroy(it->second.entity);
     MeshHandle mesh = it->second.mesh;
+    d.primitives -= it->second.primitives;
+    d.pendingPrimitives += it->second.primitives;
+    d.shadowPrimitives -= it->second.shadowPrimitives;
     d.renderables.erase(it);
     d.ReleaseMesh(mesh);
 }
@@ -1059,6 +1175,7 @@ bool FilamentDevice::RenderFrame() {
         // piles up until the backend runs out of them; the flush also lets the GPU fence that
         // decides the skipping advance.
         d.engine->flushAndWait();
+        d.Drained();
         return false;
     }
     d.renderer->render(d.view);
@@ -1093,9 +1210,18 @@ std::vector<uint8_t> FilamentDevice::ReadPixels() {
     }
     if (!rendered) return {};
     for (int i = 0; i < 100 && !done; ++i) d.engine->flushAndWait();
+    d.Drained();
     if (!done) return {};
     return pixels;
 }
+
+FilamentDevice::Usage FilamentDevice::GetUsage() const {
+    const Impl& d = *impl_;
+    return {d.meshes.size(), d.primitives, d.instances.size(), d.textures.size(), d.ArenaShare(0, 0, 0, 0) / BUDGET};
+}
+
+const std::string& FilamentDevice::GetLastRefusal() const { return impl_->refusal; }
+bool FilamentDevice::LastRefusalIsCapacity() const { return impl_->refusalIsCapacity; }
 
 bool FilamentDevice::WritePng(const std::string& path, const std::vector<uint8_t>& pixels, uint32_t width,
                               uint32_t height) {

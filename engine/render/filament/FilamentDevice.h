@@ -37,7 +37,8 @@ public:
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;
 
-    // Meshes. An invalid mesh (no positions, index out of range) gives an invalid handle.
+    // Meshes. An invalid mesh (no positions, index out of range, a position that is not finite)
+    // gives an invalid handle. A mesh whose vertices all sit at one point is kept (it draws nothing).
     MeshHandle CreateMesh(const MeshData& data);
     void DestroyMesh(MeshHandle mesh);
 
@@ -93,6 +94,21 @@ public:
     // Only valid inside the GUI callback. Text starts at the rect's top-left corner, wraps at
     // word boundaries to the rect's width and is clipped to the rect.
     void DrawGuiLabel(const glm::vec4& rect, std::string_view text, float sizePx, const glm::vec4& rgba);
+
+    // Filament 1.9 holds a fixed number of objects and crashes past it, so creation beyond a
+    // budget under that is refused: the create call gives an invalid handle and says why in
+    // GetLastRefusal (as do the other refusals: bad meshes, oversized textures).
+    struct Usage {
+        std::size_t meshes = 0;
+        std::size_t primitives = 0;  // sub-meshes of live renderables
+        std::size_t materialInstances = 0;
+        std::size_t textures = 0;
+        double share = 0.0;  // of the budget; creation stops before it passes 1
+    };
+    Usage GetUsage() const;
+    const std::string& GetLastRefusal() const;
+    // True when that refusal was for the budget (room may come back) rather than for bad data.
+    bool LastRefusalIsCapacity() const;
 
     // Renders one frame; false when Filament skipped it.
     bool RenderFrame();

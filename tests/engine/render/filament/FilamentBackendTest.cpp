@@ -393,5 +393,51 @@ TEST_F(FilamentBackendTest, ThousandsOfObjectsComeAndGoBetweenFrames) {
     EXPECT_EQ(backend_->stats().renderables, 0u);
 }
 
+TEST_F(FilamentBackendTest, MoreMeshesThanFilamentHoldsAreLeftOutWithOneError) {
+    // Filament 1.9 crashes at about 1,600 meshes; a model with thousands of separate meshes
+    // is drawn as far as it fits.
+    auto paint = std::make_shared<Material>(Shader::Find("Showroom/Unlit"), "White");
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    SceneObject* group = scene().CreateObject("Group");
+    for (int i = 0; i < 2500; ++i) {
+        meshes.push_back(MakeQuad(0.02f));
+        SceneObject* o = scene().CreateObject("Part", group->transform());
+        o->transform()->SetPosition({float(i % 50) * 0.08f - 2.0f, float(i / 50) * 0.05f - 1.2f, 5.0f});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = meshes.back().get();
+        r->SetSharedMaterials({paint.get()});
+    }
+    std::vector<uint8_t> px = Read();
+    backend_->Render(scene());
+    EXPECT_EQ(log_.Count("mesh renderers are not drawn"), 1u) << testing::PrintToString(log_.Lines());
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot hold another mesh"));
+    EXPECT_LT(backend_->device().GetUsage().meshes, 1600u);
+    EXPECT_GT(backend_->device().GetUsage().meshes, 500u);
+
+    // Room made is used: with the group gone a new one draws in full.
+    scene().DestroyImmediate(group);
+    backend_->Render(scene());
+    meshes.clear();
+    auto* r = AddQuad("Single", {0.0f, 0.0f, 3.0f}, {paint.get()});
+    (void)r;
+    EXPECT_GT(Centre(Read()).Sum(), 600);
+}
+
+TEST_F(FilamentBackendTest, MeshTheDeviceRefusesIsNamedInAnError) {
+    auto broken = MakeQuad(1.0f);
+    broken->name = "Broken";
+    broken->positions[2].x = NAN;
+    auto paint = std::make_shared<Material>(Shader::Find("Showroom/Unlit"), "White");
+    SceneObject* o = scene().CreateObject("Part");
+    o->transform()->SetPosition({0.0f, 0.0f, 3.0f});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = broken.get();
+    r->SetSharedMaterials({paint.get()});
+    Read();
+    Read();
+    EXPECT_EQ(log_.Count("mesh 'Broken' is not drawn: mesh position that is not a finite number"), 1u)
+        << testing::PrintToString(log_.Lines());
+}
+
 }  // namespace
 }  // namespace showroom

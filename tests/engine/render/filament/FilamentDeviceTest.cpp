@@ -297,12 +297,80 @@ TEST_F(FilamentDeviceTest, RejectsInconsistentMeshes) {
     MeshData partial = MakeQuad(1.0f);
     partial.indices.pop_back();
     MeshData empty;
-    for (const MeshData* m : {&outOfRange, &shortNormals, &badSubMesh, &partial, &empty}) {
+    MeshData notANumber = MakeQuad(1.0f);
+    notANumber.positions[1].y = NAN;
+    MeshData infinite = MakeQuad(1.0f);
+    infinite.positions[3].x = INFINITY;
+    for (const MeshData* m : {&outOfRange, &shortNormals, &badSubMesh, &partial, &empty, &notANumber, &infinite}) {
         EXPECT_FALSE(device_->CreateMesh(*m).IsValid());
+        EXPECT_FALSE(device_->GetLastRefusal().empty());
     }
     MeshData noNormals = MakeQuad(1.0f);
     noNormals.normals.clear();
     EXPECT_TRUE(device_->CreateMesh(noNormals).IsValid());
+}
+
+TEST_F(FilamentDeviceTest, MeshWithAllVerticesAtOnePointIsKeptAndDrawsNothing) {
+    MeshData point = MakeQuad(1.0f);
+    for (glm::vec3& p : point.positions) p = {0.5f, 0.25f, 3.0f};
+    MeshHandle mesh = device_->CreateMesh(point);
+    ASSERT_TRUE(mesh.IsValid()) << device_->GetLastRefusal();
+    MaterialInstanceHandle mi = device_->CreateMaterialInstance(ShaderKind::Unlit);
+    EXPECT_TRUE(device_->CreateRenderable(mesh, {mi}).IsValid());
+    EXPECT_LT(Centre(Read()).r, 10);
+}
+
+TEST_F(FilamentDeviceTest, CreationPastWhatFilamentHoldsIsRefusedNotACrash) {
+    MeshData tiny = MakeQuad(0.01f);
+    std::vector<MeshHandle> meshes;
+    for (int i = 0; i < 3000; ++i) {
+        MeshHandle m = device_->CreateMesh(tiny);
+        if (!m.IsValid()) break;
+        meshes.push_back(m);
+    }
+    // Filament 1.9 crashes at about 1,600 meshes.
+    EXPECT_GT(meshes.size(), 500u);
+    EXPECT_LT(meshes.size(), 1600u);
+    EXPECT_NE(device_->GetLastRefusal().find("cannot hold another mesh"), std::string::npos) << device_->GetLastRefusal();
+    EXPECT_LE(device_->GetUsage().share, 1.0);
+    EXPECT_EQ(Read().size(), std::size_t(W) * H * 4);
+    // Room made is room to use.
+    device_->DestroyMesh(meshes.back());
+    meshes.pop_back();
+    EXPECT_TRUE(device_->CreateMesh(tiny).IsValid());
+    for (MeshHandle m : meshes) device_->DestroyMesh(m);
+
+    // Shadow casters draw twice a frame; a frame of about 14,000 draws crashed.
+    MeshHandle shared = device_->CreateMesh(MakeQuad(1.0f));
+    MaterialInstanceHandle mi = device_->CreateMaterialInstance(ShaderKind::Unlit);
+    device_->SetFloat4(mi, "color", {1.0f, 0.0f, 0.0f, 1.0f});
+    std::vector<RenderableHandle> casters;
+    for (int i = 0; i < 10000; ++i) {
+        RenderableHandle r = device_->CreateRenderable(shared, {mi}, true, true);
+        if (!r.IsValid()) break;
+        device_->SetTransform(r, At(0.0f, 0.0f, 3.0f));
+        casters.push_back(r);
+    }
+    EXPECT_GT(casters.size(), 2000u);
+    EXPECT_LT(casters.size(), 7000u);
+    EXPECT_NE(device_->GetLastRefusal().find("cannot draw another renderable in one frame"), std::string::npos)
+        << device_->GetLastRefusal();
+    EXPECT_GT(Centre(Read()).r, 200);
+    for (RenderableHandle r : casters) device_->DestroyRenderable(r);
+
+    // Renderables of one shared mesh, each a primitive: Filament 1.9 crashes at about 10,200.
+    std::size_t renderables = 0;
+    for (int i = 0; i < 20000; ++i) {
+        RenderableHandle r = device_->CreateRenderable(shared, {mi}, false, false);
+        if (!r.IsValid()) break;
+        device_->SetTransform(r, At(0.0f, 0.0f, 3.0f));
+        ++renderables;
+    }
+    EXPECT_GT(renderables, 2000u);
+    EXPECT_LT(renderables, 10200u);
+    EXPECT_NE(device_->GetLastRefusal().find("cannot hold another renderable"), std::string::npos);
+    EXPECT_EQ(device_->GetUsage().primitives, renderables);
+    EXPECT_GT(Centre(Read()).r, 200);  // still drawing
 }
 
 TEST_F(FilamentDeviceTest, VisibilityAndMeshLifetime) {
