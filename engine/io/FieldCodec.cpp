@@ -322,7 +322,10 @@ void FieldCodec::ReadValue(const FieldType& type, void* v, const json& j, const 
     }
     case FieldKind::List: {
       if (!j.is_array()) Fail(ctx, pointer, "expected a list" + Got(j));
-      if (!type.fixedSize && type.element->kind == FieldKind::AssetRef) return ReadAssetList(type, v, j, pointer, ctx);
+      // Scenes and templates go on without an asset of theirs that fails; inside a data asset
+      // (no ids) list positions carry meaning, so a failed entry fails the whole asset.
+      if (!type.fixedSize && type.element->kind == FieldKind::AssetRef && ctx.ids)
+        return ReadAssetList(type, v, j, pointer, ctx);
       if (type.fixedSize) {
         if (j.size() != type.fixedSize)
           Fail(ctx, pointer, "expected a list of exactly " + std::to_string(type.fixedSize) + " values, got " + std::to_string(j.size()));

@@ -82,6 +82,25 @@ TEST_F(CarPackageLoadTest, ABrokenDefaultPresetIsLeftOutOfBothLists) {
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u) << ::testing::PrintToString(log.Lines());
 }
 
+// Inside a data asset the positions of a list carry meaning (one material list per exterior
+// colour): a broken material fails its preset as a whole instead of shifting the later entries,
+// and the car goes on without that preset.
+TEST_F(CarPackageLoadTest, ABrokenMaterialFailsItsPresetNotTheListsOrder) {
+  BreakPreset("materials/testcar/panel_blue.asset.json", "shader", "shadr");
+  std::string error;
+  auto car = store.Load<Template>("cars/testcar/testcar.template.json", error);
+  ASSERT_TRUE(car) << error;
+  auto* config = car->Root()->GetComponent<CarObject>();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(PartIds(config->configurationPresets),
+            (std::vector<std::string>{"exterior_red", "exterior_blue", "exterior_green", "exterior_yellow", "sport",
+                                      "classic"}));
+  const auto errors = log.Lines(LogLevel::Error);
+  ASSERT_FALSE(errors.empty());
+  for (const char* part : {"presets/testcar/panel_colour.asset.json", "materials/testcar/panel_blue.asset.json"})
+    EXPECT_NE(errors[0].find(part), std::string::npos) << part << " in " << errors[0];
+}
+
 // The package's own faults still fail it: a broken template, a missing model.
 TEST_F(CarPackageLoadTest, ABrokenTemplateOrAMissingModelStillFails) {
   std::filesystem::remove(root / "cars/testcar/testcar.glb");
