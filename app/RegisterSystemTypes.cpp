@@ -6,6 +6,7 @@
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
 #include "camera/RegisterCameraTypes.h"
+#include "car/RegisterMovingPartTypes.h"
 #include "car/RegisterTouchPickingTypes.h"
 #include "config/RegisterConfigTypes.h"
 #include "engine/ar/ARSession.h"
@@ -24,6 +25,7 @@ void RegisterSystemTypes() {
   RegisterConfigTypes();
   RegisterCameraTypes();
   RegisterTouchPickingTypes();
+  RegisterMovingPartTypes();
 
   // Application core.
   reg.Register<CategorySprites>("CategorySprites")
