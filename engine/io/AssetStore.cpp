@@ -56,7 +56,10 @@ std::string ReadBytes(const std::filesystem::path& file, const std::function<voi
     if (got < n) break;
     if (progress) progress(float(done) / float(bytes.size()));
   }
-  bytes.resize(done);
+  // A file cut short while it was read would otherwise load as its first part.
+  if (done != bytes.size())
+    throw LoadError(file.filename().string(), "could not be read whole (" + std::to_string(done) + " of " +
+                                                  std::to_string(bytes.size()) + " bytes)");
   return bytes;
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/io/JsonText.h"
 #include "engine/io/LoadError.h"
+#include "engine/io/SyncedFile.h"
 
 namespace showroom {
 
@@ -28,47 +29,6 @@ std::filesystem::path HomeDirectory() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
   return ".";
-}
-
-// Writes all of `data` to a new file and syncs it; false with `error` set otherwise. Whatever
-// had the name before (a file left by a crash, a FIFO that would block the open, a link) is
-// removed first and the file made afresh, so only our own new file is ever written.
-bool WriteSynced(const std::filesystem::path& file, const std::string& data, std::string& error) {
-  ::unlink(file.c_str());
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = Errno(("cannot create " + file.string()).c_str());
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = Errno(("cannot write " + file.string()).c_str());
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    error = Errno(("cannot sync " + file.string()).c_str());
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = Errno(("cannot close " + file.string()).c_str());
-    return false;
-  }
-  return true;
-}
-
-// Makes the rename itself durable; failure here loses nothing already written, so it is ignored.
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 std::string UtcTimestamp() {
@@ -212,7 +172,7 @@ bool PreferenceStore::Save() {
   }
   const std::filesystem::path temporary = path_.string() + ".tmp";
   std::string error;
-  if (!WriteSynced(temporary, data, error)) {
+  if (!WriteSyncedFile(temporary, data, error)) {
     std::filesystem::remove(temporary, ec);
     ++failedSaves_;
     Report("cannot save preferences: " + error);

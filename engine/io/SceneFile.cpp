@@ -1,9 +1,5 @@
 #include "engine/io/SceneFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -12,6 +8,7 @@
 #include "engine/io/FieldCodec.h"
 #include "engine/io/JsonText.h"
 #include "engine/io/LoadError.h"
+#include "engine/io/SyncedFile.h"
 
 namespace showroom {
 
@@ -376,24 +373,9 @@ namespace {
 bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
   // Temporary file, flushed to disk, renamed over the old one: a crash leaves either file whole.
   const std::filesystem::path tmp = file.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = file.string() + ": cannot write " + tmp.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool ok = done == text.size() && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  ::close(fd);
   std::error_code ec;
-  if (!ok) {
-    error = file.string() + ": cannot write " + tmp.string() + ": " + std::strerror(savedErrno);
+  if (!WriteSyncedFile(tmp, text, error)) {
+    error = file.string() + ": " + error;
     std::filesystem::remove(tmp, ec);
     return false;
   }
@@ -403,6 +385,7 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text,
     std::filesystem::remove(tmp, ec);
     return false;
   }
+  SyncDirectory(file.parent_path());
   return true;
 }
 

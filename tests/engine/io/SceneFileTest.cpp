@@ -157,6 +157,29 @@ TEST_F(SceneFileTest, TransformSubclassesAndSavedFilesLoadBack) {
   Scene::SetActive(nullptr);
 }
 
+// Whatever holds the temporary name (a FIFO left there would block the open, a link would send the
+// text elsewhere) is replaced, never written through; a save that cannot be made says so.
+TEST_F(SceneFileTest, SavingReplacesWhateverHoldsTheTemporaryName) {
+  Scene scene("s");
+  scene.CreateObject("Probe");
+  const std::filesystem::path file = dir.path() / "saved.scene.json";
+  const std::filesystem::path tmp = file.string() + ".tmp";
+  const std::filesystem::path elsewhere = dir.path() / "elsewhere.txt";
+  WriteText(elsewhere, "untouched");
+  std::filesystem::create_symlink(elsewhere, tmp);
+  std::string error;
+  ASSERT_TRUE(SceneFile::Save(scene, file, error)) << error;
+  EXPECT_EQ(ReadText(elsewhere), "untouched");
+  EXPECT_NE(ReadText(file).find("\"Probe\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(tmp));
+
+  // The ".tmp" name taken by a directory that cannot be removed: refused with the file's name.
+  std::filesystem::create_directories(tmp / "inside");
+  EXPECT_FALSE(SceneFile::Save(scene, file, error));
+  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  EXPECT_NE(ReadText(file).find("\"Probe\""), std::string::npos);  // the old file stays whole
+}
+
 TEST_F(SceneFileTest, AwakeRunsAfterEveryReferenceIsWiredAndEveryRootIsInTheScene) {
   Scene scene("s");
   Scene::SetActive(&scene);
