@@ -86,6 +86,7 @@ struct FilamentBackend::Impl {
     // Renderers left undrawn because Filament was full, said once while it lasts.
     std::string roomReason;
     bool roomReported = false;
+    size_t undrawn = 0;  // this sync
 
     struct LightEntry {
         uint64_t id = 0;
@@ -261,6 +262,7 @@ struct FilamentBackend::Impl {
                 }
             }
         }
+        if (e.refusedForRoom) ++undrawn;
         if (e.handle && r.transform() && e.worldVersion != r.transform()->WorldVersion()) {
             device.SetTransform(e.handle, r.transform()->localToWorldMatrix());
             e.worldVersion = r.transform()->WorldVersion();
@@ -389,8 +391,6 @@ struct FilamentBackend::Impl {
     // Filament 1.9 cannot hold more: what did not fit is left out with one error line, and
     // drawn once room comes back.
     void ReportRoom() {
-        size_t undrawn = 0;
-        for (const auto& [r, e] : renderers) undrawn += e.refusedForRoom ? 1 : 0;
         if (undrawn == 0) {
             roomReported = false;
             return;
@@ -405,6 +405,7 @@ struct FilamentBackend::Impl {
         ++frame;
         stats.materialUploads = 0;
         stats.transformUploads = 0;
+        undrawn = 0;
         for (MeshRenderer* r : MeshRenderer::Active())
             if (r->scene() == &scene && r->IsActiveAndEnabled()) SyncRenderer(*r);
         CollectGarbage();
