@@ -6,6 +6,7 @@
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
 #include "camera/RegisterCameraTypes.h"
+#include "car/RegisterCarAudioTypes.h"
 #include "car/RegisterMovingPartTypes.h"
 #include "car/RegisterTouchPickingTypes.h"
 #include "config/RegisterConfigTypes.h"
@@ -25,6 +26,7 @@ void RegisterSystemTypes() {
   RegisterConfigTypes();
   RegisterCameraTypes();
   RegisterTouchPickingTypes();
+  RegisterCarAudioTypes();
   RegisterMovingPartTypes();
 
   // Application core.
