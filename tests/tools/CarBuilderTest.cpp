@@ -33,7 +33,11 @@ namespace fs = std::filesystem;
 // The maps' texel grid; UV1 overlap is judged on it.
 constexpr int MAP_SIZE = 512;
 
-const char* const FILES[] = {"testcar.glb", "lm_open.png", "lm_closed.png", "rm_open.png", "rm_closed.png", "README.md"};
+const char* const FILES[] = {"testcar.glb",        "lm_open.png",         "lm_closed.png",      "rm_open.png",
+                             "rm_closed.png",      "lm_roof_open.png",    "lm_roof_closed.png", "rm_roof_open.png",
+                             "rm_roof_closed.png", "radio_off.png",       "radio_station1.png", "radio_station2.png",
+                             "radio_station3.png", "README.md"};
+const char* const STATION_PICTURES[] = {"radio_off.png", "radio_station1.png", "radio_station2.png", "radio_station3.png"};
 
 struct Image {
     int width = 0, height = 0;
@@ -212,6 +216,10 @@ TEST_F(CarModelOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
         {"Wheel_Sport_RL", "Wheels_Sport"},     {"Wheel_Sport_RR", "Wheels_Sport"},
         {"Wheel_Classic_FL", "Wheels_Classic"}, {"Wheel_Classic_FR", "Wheels_Classic"},
         {"Wheel_Classic_RL", "Wheels_Classic"}, {"Wheel_Classic_RR", "Wheels_Classic"},
+        {"Seats", "TestCar"},      {"Radio", "Dashboard"},     {"RadioScreen", "Radio"},
+        {"EngineButton", "Dashboard"}, {"LightSwitch", "Dashboard"}, {"WiperStalk", "Dashboard"},
+        {"ThrottlePedal", "TestCar"}, {"Roof", "TestCar"},     {"Wiper", "TestCar"},
+        {"Headlights_Glow", "TestCar"}, {"Taillights_Glow", "TestCar"},
     };
     const auto& nodes = g->glb.json["nodes"];
     std::set<std::string> names;
@@ -300,8 +308,9 @@ TEST_F(CarModelOutput, WheelSetsHaveFourWheelsEachStandingOnTheGround) {
 }
 
 TEST_F(CarModelOutput, MaterialsCarryTheNamesThatPresetsReferTo) {
-    std::set<std::string> expected = {"Body_Paint", "Glass",  "Tyre",   "Rim_Sport", "Rim_Classic",
-                                      "Panel",      "Interior", "Chrome", "Headlight", "Taillight"};
+    std::set<std::string> expected = {"Body_Paint", "Glass",     "Tyre",      "Rim_Sport",   "Rim_Classic",
+                                      "Panel",      "Interior",  "Chrome",    "Headlight",   "Taillight",
+                                      "RadioScreen", "Button",   "HeadlightGlow", "TaillightGlow"};
     std::set<std::string> names, used;
     for (const auto& m : g->glb.json["materials"]) names.insert(m["name"]);
     EXPECT_EQ(names, expected);
@@ -316,6 +325,98 @@ TEST_F(CarModelOutput, MaterialsCarryTheNamesThatPresetsReferTo) {
         if (m["name"] == "Glass") {
             EXPECT_EQ(m.value("alphaMode", ""), "BLEND");
         }
+    // The lamp glows light up on their own.
+    for (const auto& m : g->glb.json["materials"])
+        if (m["name"] == "HeadlightGlow" || m["name"] == "TaillightGlow") {
+            ASSERT_TRUE(m.contains("emissiveFactor")) << m["name"];
+            EXPECT_GT(m["emissiveFactor"][0].get<double>(), 0.9) << m["name"];
+        } else {
+            EXPECT_FALSE(m.contains("emissiveFactor") && m["emissiveFactor"][0].get<double>() > 0.5) << m["name"];
+        }
+}
+
+// World-space bounds of a node's own primitives.
+std::pair<glm::vec3, glm::vec3> BoundsOf(const Generated& g, const std::string& node, const glm::mat4* world = nullptr) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& d : g.drawn)
+        if (d.node == node)
+            for (const auto& p : d.positions) {
+                glm::vec3 w(*(world ? world : &d.world) * glm::vec4(glm::vec3(p), 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+    return {lo, hi};
+}
+
+TEST_F(CarModelOutput, RoofPanelFillsTheOpeningClosedAndClearsItSlidBack) {
+    const glm::vec3 closed(g->worlds["Roof"][3]);
+    EXPECT_NEAR(closed.y, 1.40f, 1e-4f);
+    auto [lo, hi] = BoundsOf(*g, "Roof");
+    // Closed it covers the opening (x within 0.45, z -0.46 .. 0.14) and sits flush with the roof.
+    EXPECT_LT(lo.x, -0.45f);
+    EXPECT_GT(hi.x, 0.45f);
+    EXPECT_LT(lo.z, -0.46f);
+    EXPECT_GT(hi.z, 0.14f);
+    EXPECT_NEAR(hi.y, 1.405f, 0.01f);
+    // The body's roof has the opening: no body triangle crosses the middle of the roof's top.
+    for (const auto& d : g->drawn) {
+        if (d.node != "Body") continue;
+        for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+            glm::vec3 c(0.0f);
+            for (int k = 0; k < 3; ++k) c += glm::vec3(d.world * glm::vec4(glm::vec3(d.positions[d.indices[i + k]]), 1.0f));
+            c /= 3.0f;
+            EXPECT_FALSE(c.y > 1.3f && std::abs(c.x) < 0.3f && c.z > -0.4f && c.z < 0.1f) << "body over the opening";
+        }
+    }
+    // Slid back, as the README documents, the panel stays above the roof and clears the opening.
+    glm::mat4 open = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.46f, -0.78f));
+    auto [openLo, openHi] = BoundsOf(*g, "Roof", &open);
+    EXPECT_LE(openHi.z, -0.46f + 1e-4f);
+    EXPECT_GT(openLo.y, 1.40f);
+}
+
+TEST_F(CarModelOutput, InteractivePartsSitInTheCabinAndOnTheDashboard) {
+    struct Case {
+        const char* node;
+        glm::vec3 lo, hi;  // the box the part must lie in
+    };
+    const Case cases[] = {
+        {"Radio", {-0.15f, 0.70f, 0.55f}, {0.15f, 0.90f, 0.62f}},
+        {"RadioScreen", {-0.08f, 0.74f, 0.56f}, {0.08f, 0.84f, 0.575f}},
+        {"EngineButton", {0.12f, 0.75f, 0.57f}, {0.22f, 0.85f, 0.62f}},
+        {"LightSwitch", {0.60f, 0.75f, 0.57f}, {0.75f, 0.85f, 0.63f}},
+        {"WiperStalk", {0.18f, 0.90f, 0.57f}, {0.40f, 0.96f, 0.63f}},
+        {"ThrottlePedal", {0.20f, 0.38f, 0.65f}, {0.36f, 0.64f, 0.82f}},
+        {"Wiper", {-0.25f, 0.84f, 0.85f}, {0.46f, 0.95f, 0.95f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        auto [lo, hi] = BoundsOf(*g, c.node);
+        ASSERT_LT(lo.x, hi.x) << "has geometry";
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(lo[k], c.lo[k]) << k;
+            EXPECT_LE(hi[k], c.hi[k]) << k;
+        }
+    }
+    // The screen shows a picture once over its face.
+    int screen = g->glb.NodeIndex("RadioScreen");
+    ASSERT_GE(screen, 0);
+    const auto& prim = g->glb.json["meshes"][g->glb.json["nodes"][screen]["mesh"].get<int>()]["primitives"][0];
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& uv : g->glb.ReadFloats(prim["attributes"]["TEXCOORD_0"])) {
+        lo = glm::min(lo, glm::vec2(uv));
+        hi = glm::max(hi, glm::vec2(uv));
+    }
+    EXPECT_NEAR(lo.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(lo.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(hi.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hi.y, 1.0f, 1e-5f);
+    // Glows cover their lamps from the outside.
+    auto [headLo, headHi] = BoundsOf(*g, "Headlights");
+    auto [glowLo, glowHi] = BoundsOf(*g, "Headlights_Glow");
+    EXPECT_LE(glowLo.x, headLo.x);
+    EXPECT_GE(glowHi.x, headHi.x);
+    EXPECT_GT(glowHi.z, headHi.z);
 }
 
 TEST_F(CarModelOutput, EveryPrimitiveHasConsistentAttributesAndUv1InTheUnitSquare) {
@@ -460,6 +561,38 @@ TEST_F(CarPackageOutput, OpeningTheDoorChangesTheBakedLightAroundIt) {
                t.centre.z < 0.8f;
     };
     EXPECT_GT(Mean(lmOpen, *carpet, floor), Mean(lmClosed, *carpet, floor) + 20.0);
+}
+
+TEST_F(CarPackageOutput, OpeningTheRoofLightsTheSeatsAndOnlyTheRoofMapsChange) {
+    Image open = LoadGrey(g->out / "lm_roof_open.png"), closed = LoadGrey(g->out / "lm_roof_closed.png");
+    const DrawnPrimitive* seats = g->Find("Seats", "Interior");
+    ASSERT_NE(seats, nullptr);
+    ASSERT_TRUE(HasAtlasUv(*seats));
+    // Cushions and the tops of the backrests face the sky through the opening.
+    auto up = [](const CoveredTexel& t) { return t.normal.y > 0.9f && t.centre.z > -0.5f && t.centre.z < 0.5f; };
+    size_t count = 0;
+    double openMean = Mean(open, *seats, up, &count), closedMean = Mean(closed, *seats, up, &count);
+    ASSERT_GT(count, 50u);
+    EXPECT_GT(openMean, closedMean + 15.0);
+    // The closed roof's maps are the closed bake, the door's too.
+    EXPECT_EQ(GlbFile::ReadBytes((g->out / "lm_roof_closed.png").string()), GlbFile::ReadBytes((g->out / "lm_closed.png").string()));
+    EXPECT_EQ(GlbFile::ReadBytes((g->out / "rm_roof_closed.png").string()), GlbFile::ReadBytes((g->out / "rm_closed.png").string()));
+}
+
+TEST_F(CarModelOutput, StationPicturesAreDistinctColourImagesOfOneSize) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const char* name : STATION_PICTURES) {
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load((g->out / name).string().c_str(), &w, &h, &channels, 3);
+        ASSERT_NE(data, nullptr) << name;
+        std::vector<uint8_t> pixels(data, data + w * h * 3);
+        stbi_image_free(data);
+        EXPECT_EQ(w, 128) << name;
+        EXPECT_EQ(h, 64) << name;
+        EXPECT_EQ(channels, 3) << name;
+        seen.insert(pixels);
+    }
+    EXPECT_EQ(seen.size(), std::size(STATION_PICTURES));
 }
 
 TEST_F(CarModelOutput, ReadmeNamesEveryNodeAndMaterial) {

@@ -3,6 +3,7 @@
 #include "GlbWriter.h"
 #include "LightBaker.h"
 #include "PngEncoder.h"
+#include "StationPictures.h"
 #include "TestCarDesign.h"
 #include "UvAtlas.h"
 
@@ -79,6 +80,21 @@ std::string Readme(const CarModel& model, const std::vector<float>& densities) {
         << ", " << Fixed(TestCarDesign::DOOR_HINGE.z, 2) << "). Rotating it about +y by a negative angle "
         << "swings it open outwards; the open light maps were baked at " << Fixed(TestCarDesign::DOOR_OPEN_DEGREES, 0)
         << " degrees. The engine mirrors x on import, so there the door opens with a positive yaw.\n\n"
+        << "`Roof` is the sliding roof's panel, its origin at the top of its centre: closed at ("
+        << Fixed(TestCarDesign::ROOF_CLOSED_POSITION.x, 2) << ", " << Fixed(TestCarDesign::ROOF_CLOSED_POSITION.y, 2) << ", "
+        << Fixed(TestCarDesign::ROOF_CLOSED_POSITION.z, 2) << ") in the roof's opening (x within "
+        << Fixed(TestCarDesign::ROOF_OPENING_HALF_WIDTH, 2) << " of the middle, z " << Fixed(TestCarDesign::ROOF_OPENING_BACK, 2)
+        << " .. " << Fixed(TestCarDesign::ROOF_OPENING_FRONT, 2) << "), open at (" << Fixed(TestCarDesign::ROOF_OPEN_POSITION.x, 2)
+        << ", " << Fixed(TestCarDesign::ROOF_OPEN_POSITION.y, 2) << ", " << Fixed(TestCarDesign::ROOF_OPEN_POSITION.z, 2)
+        << "), slid back over the rear of the roof; the roof's open maps were baked there.\n\n"
+        << "Interactive parts, each with its origin where it turns or at its centre: `Radio` in the middle of the "
+        << "dashboard with its display `RadioScreen` (material RadioScreen, UV0 0..1 over the display, for a station "
+        << "picture); `EngineButton` (pressed along +z, into the dashboard) and `LightSwitch` on the dashboard's face; "
+        << "`WiperStalk` on the steering column (tilts about z); `ThrottlePedal` hinged at its top edge (turns about x); "
+        << "`Wiper`, parked along the windscreen's lower edge, turned " << Fixed(TestCarDesign::WIPER_TILT_DEGREES, 1)
+        << " degrees about x so that its local +y is the glass's normal (it sweeps up the glass turning about local y); "
+        << "`Headlights_Glow` and `Taillights_Glow`, emissive lenses in front of the lamps, meant to be switched on with "
+        << "the lights (they are left out of the bake).\n\n"
         << "`Wheels_Sport` and `Wheels_Classic` are both present at the same place, each with four wheel "
         << "children (FL, FR, RL, RR) whose origin is the wheel centre; the app shows one set at a time. "
         << "The right-hand wheels are turned 180 degrees about y. `SteeringWheel` has its origin at the rim's centre.\n\n"
@@ -96,12 +112,18 @@ std::string Readme(const CarModel& model, const std::vector<float>& densities) {
         << "- `lm_closed.png` / `lm_open.png`: ambient light with the door closed / open (\"_LMClose\" / \"_LMOpen\"; "
         << "\"_LMLerp\" 1 shows the closed map, 0 the open one).\n"
         << "- `rm_closed.png` / `rm_open.png`: reflection mask, how much environment a surface sees around its normal "
-        << "(\"_RMClosed\" / \"_RMOpen\").\n\n"
+        << "(\"_RMClosed\" / \"_RMOpen\").\n"
+        << "- `lm_roof_closed.png` / `lm_roof_open.png` and `rm_roof_closed.png` / `rm_roof_open.png`: the same with the "
+        << "door closed and the sliding roof closed / open, for the `Seats` (their own region).\n\n"
+        << "Station pictures for the radio screen, " << StationPictures::WIDTH << "x" << StationPictures::HEIGHT << " RGB: ";
+    for (int i = 0; i < StationPictures::COUNT; ++i) out << (i ? ", " : "") << "`" << StationPictures::FILES[i] << "`";
+    out << " (the first is the radio switched off).\n\n"
         << "Atlas regions (u0, v0) .. (u1, v1); each flat face is one chart with " << UvAtlas::PAD
         << " texels of dilated padding:\n\n";
-    const char* owners[] = {"`Body` Body_Paint", "`Door_FL` Body_Paint and Interior", "`Interior` Interior and `Dashboard` Panel"};
+    const char* owners[] = {"`Body` Body_Paint and `Roof`", "`Door_FL` Body_Paint and Interior",
+                            "`Interior` Interior and `Dashboard` Panel", "`Seats` Interior"};
     int i = 0;
-    for (AtlasRegion region : {AtlasRegion::BODY, AtlasRegion::DOOR, AtlasRegion::INTERIOR}) {
+    for (AtlasRegion region : {AtlasRegion::BODY, AtlasRegion::DOOR, AtlasRegion::INTERIOR, AtlasRegion::SEATS}) {
         UvAtlas::Rect r = UvAtlas::RegionRect(region);
         double s = UvAtlas::SIZE;
         out << "- " << UvAtlas::RegionName(region) << " (" << owners[i] << "): (" << Fixed(r.x / s, 4) << ", "
@@ -121,24 +143,44 @@ std::string Readme(const CarModel& model, const std::vector<float>& densities) {
     return out.str();
 }
 
-// Bakes the closed and the open door state and writes both maps of each.
+// Bakes everything closed, the door open and the roof open, and writes both maps of each. The
+// closed bake serves the door and the roof, each under its own names.
 bool WriteLightMaps(const CarModel& model, const std::filesystem::path& outDir, std::string& error) {
     struct Bake {
         float degrees;
-        const char* lightFile;
-        const char* reflectionFile;
+        bool roofOpen;
+        std::vector<std::pair<const char*, const char*>> files;  // light map, reflection mask
     };
-    for (Bake bake : {Bake{0.0f, CarBuilder::LIGHTMAP_CLOSED_FILE, CarBuilder::REFLECTION_CLOSED_FILE},
-                      Bake{TestCarDesign::DOOR_OPEN_DEGREES, CarBuilder::LIGHTMAP_OPEN_FILE, CarBuilder::REFLECTION_OPEN_FILE}}) {
-        LightBaker::Maps maps = LightBaker::Bake(model, bake.degrees);
-        for (auto [pixels, file] : {std::pair{&maps.light, bake.lightFile}, std::pair{&maps.reflection, bake.reflectionFile}}) {
-            std::vector<uint8_t> png = PngEncoder::EncodeGrey(*pixels, UvAtlas::SIZE, UvAtlas::SIZE);
-            if (png.empty()) {
-                error = std::string("cannot encode ") + file;
-                return false;
+    const Bake bakes[] = {
+        {0.0f, false,
+         {{CarBuilder::LIGHTMAP_CLOSED_FILE, CarBuilder::REFLECTION_CLOSED_FILE},
+          {CarBuilder::ROOF_LIGHTMAP_CLOSED_FILE, CarBuilder::ROOF_REFLECTION_CLOSED_FILE}}},
+        {TestCarDesign::DOOR_OPEN_DEGREES, false, {{CarBuilder::LIGHTMAP_OPEN_FILE, CarBuilder::REFLECTION_OPEN_FILE}}},
+        {0.0f, true, {{CarBuilder::ROOF_LIGHTMAP_OPEN_FILE, CarBuilder::ROOF_REFLECTION_OPEN_FILE}}},
+    };
+    for (const Bake& bake : bakes) {
+        LightBaker::Maps maps = LightBaker::Bake(model, bake.degrees, bake.roofOpen);
+        for (auto [lightFile, reflectionFile] : bake.files)
+            for (auto [pixels, file] : {std::pair{&maps.light, lightFile}, std::pair{&maps.reflection, reflectionFile}}) {
+                std::vector<uint8_t> png = PngEncoder::EncodeGrey(*pixels, UvAtlas::SIZE, UvAtlas::SIZE);
+                if (png.empty()) {
+                    error = std::string("cannot encode ") + file;
+                    return false;
+                }
+                if (!WriteFile(outDir / file, png.data(), png.size(), error)) return false;
             }
-            if (!WriteFile(outDir / file, png.data(), png.size(), error)) return false;
+    }
+    return true;
+}
+
+bool WriteStationPictures(const std::filesystem::path& outDir, std::string& error) {
+    for (int i = 0; i < StationPictures::COUNT; ++i) {
+        std::vector<uint8_t> png = PngEncoder::EncodeRgb(StationPictures::Draw(i), StationPictures::WIDTH, StationPictures::HEIGHT);
+        if (png.empty()) {
+            error = std::string("cannot encode ") + StationPictures::FILES[i];
+            return false;
         }
+        if (!WriteFile(outDir / StationPictures::FILES[i], png.data(), png.size(), error)) return false;
     }
     return true;
 }
@@ -166,6 +208,7 @@ bool CarBuilder::Run(const std::filesystem::path& outDir, std::string& error, co
     if (!WriteFile(outDir / MODEL_FILE, glb.data(), glb.size(), error)) return false;
 
     if (options.bakeLightMaps && !WriteLightMaps(model, outDir, error)) return false;
+    if (!WriteStationPictures(outDir, error)) return false;
 
     std::string readme = Readme(model, densities);
     return WriteFile(outDir / README_FILE, readme.data(), readme.size(), error);

@@ -5,7 +5,8 @@
 
 namespace showroom {
 
-// Generates the test car package: testcar.glb, the four baked maps and README.md.
+// Generates the test car package: testcar.glb, the baked maps of the door and of the sliding
+// roof, the radio's station pictures and README.md.
 class CarBuilder {
 public:
     static constexpr const char* MODEL_FILE = "testcar.glb";
@@ -13,6 +14,10 @@ public:
     static constexpr const char* LIGHTMAP_CLOSED_FILE = "lm_closed.png";
     static constexpr const char* REFLECTION_OPEN_FILE = "rm_open.png";
     static constexpr const char* REFLECTION_CLOSED_FILE = "rm_closed.png";
+    static constexpr const char* ROOF_LIGHTMAP_OPEN_FILE = "lm_roof_open.png";
+    static constexpr const char* ROOF_LIGHTMAP_CLOSED_FILE = "lm_roof_closed.png";
+    static constexpr const char* ROOF_REFLECTION_OPEN_FILE = "rm_roof_open.png";
+    static constexpr const char* ROOF_REFLECTION_CLOSED_FILE = "rm_roof_closed.png";
     static constexpr const char* README_FILE = "README.md";
 
     struct Options {

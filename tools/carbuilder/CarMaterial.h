@@ -14,6 +14,7 @@ struct CarMaterial {
     float roughness = 1.0f;
     bool blend = false;
     bool doubleSided = false;
+    glm::vec3 emissive{0.0f};  // lamp glows
 };
 
 }  // namespace showroom

@@ -127,6 +127,7 @@ std::vector<uint8_t> GlbWriter::Write(const CarModel& model) {
                               {"roughnessFactor", m.roughness}}}};
         if (m.blend) j["alphaMode"] = "BLEND";
         if (m.doubleSided) j["doubleSided"] = true;
+        if (m.emissive != glm::vec3(0.0f)) j["emissiveFactor"] = {m.emissive.r, m.emissive.g, m.emissive.b};
         materials.push_back(j);
     }
 

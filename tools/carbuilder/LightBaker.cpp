@@ -1,5 +1,6 @@
 #include "LightBaker.h"
 
+#include "TestCarDesign.h"
 #include "UvAtlas.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -127,16 +128,23 @@ private:
     std::vector<BvhNode> nodes;
 };
 
-glm::mat4 LocalMatrix(const CarNode& node, float doorDegrees) {
+struct Pose {
+    float doorDegrees;
+    bool roofOpen;
+};
+
+glm::mat4 LocalMatrix(const CarNode& node, const Pose& pose) {
     glm::quat rotation = node.rotation;
-    if (node.name == "Door_FL") rotation = rotation * glm::angleAxis(glm::radians(doorDegrees), glm::vec3(0, 1, 0));
-    return glm::translate(glm::mat4(1.0f), node.translation) * glm::mat4_cast(rotation);
+    glm::vec3 translation = node.translation;
+    if (node.name == "Door_FL") rotation = rotation * glm::angleAxis(glm::radians(pose.doorDegrees), glm::vec3(0, 1, 0));
+    if (node.name == "Roof" && pose.roofOpen) translation = TestCarDesign::ROOF_OPEN_POSITION;
+    return glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation);
 }
 
-void WorldMatrices(const CarModel& model, int node, const glm::mat4& parent, float doorDegrees,
+void WorldMatrices(const CarModel& model, int node, const glm::mat4& parent, const Pose& pose,
                    std::vector<glm::mat4>& out) {
-    out[node] = parent * LocalMatrix(model.nodes[node], doorDegrees);
-    for (int child : model.nodes[node].children) WorldMatrices(model, child, out[node], doorDegrees, out);
+    out[node] = parent * LocalMatrix(model.nodes[node], pose);
+    for (int child : model.nodes[node].children) WorldMatrices(model, child, out[node], pose, out);
 }
 
 bool InSubtree(const CarModel& model, int root, int node) {
@@ -233,15 +241,17 @@ void Dilate(std::vector<uint8_t>& image, std::vector<uint8_t>& covered, int pass
 
 }  // namespace
 
-LightBaker::Maps LightBaker::Bake(const CarModel& model, float doorDegrees) {
+LightBaker::Maps LightBaker::Bake(const CarModel& model, float doorDegrees, bool roofOpen) {
     const int size = UvAtlas::SIZE;
     std::vector<glm::mat4> world(model.nodes.size(), glm::mat4(1.0f));
-    WorldMatrices(model, 0, glm::mat4(1.0f), doorDegrees, world);
+    WorldMatrices(model, 0, glm::mat4(1.0f), Pose{doorDegrees, roofOpen}, world);
 
     int hiddenSet = model.FindNode("Wheels_Classic");
     std::vector<Triangle> triangles;
     for (size_t n = 0; n < model.nodes.size(); ++n) {
         if (hiddenSet >= 0 && InSubtree(model, hiddenSet, static_cast<int>(n))) continue;
+        // Lamp glows are off until the lights are switched on.
+        if (model.nodes[n].name.ends_with("_Glow")) continue;
         for (const auto& primitive : model.PrimitivesOf(static_cast<int>(n))) {
             if (primitive.material == "Glass") continue;
             for (size_t i = 0; i + 2 < primitive.indices.size(); i += 3) {

@@ -20,8 +20,9 @@ public:
         std::vector<uint8_t> reflection;
     };
 
-    // Door_FL is turned by doorDegrees about +y (0 = closed). Only the Wheels_Sport set shades.
-    static Maps Bake(const CarModel& model, float doorDegrees);
+    // Door_FL is turned by doorDegrees about +y (0 = closed); with roofOpen the Roof panel
+    // stands slid back. Only the Wheels_Sport set shades.
+    static Maps Bake(const CarModel& model, float doorDegrees, bool roofOpen = false);
 };
 
 }  // namespace showroom

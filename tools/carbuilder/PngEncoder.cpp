@@ -31,4 +31,12 @@ std::vector<uint8_t> PngEncoder::EncodeGrey(const std::vector<uint8_t>& pixels, 
     return out;
 }
 
+std::vector<uint8_t> PngEncoder::EncodeRgb(const std::vector<uint8_t>& pixels, int width, int height) {
+    std::vector<uint8_t> out;
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3u)
+        return out;
+    if (!stbi_write_png_to_func(Append, &out, width, height, 3, pixels.data(), width * 3)) out.clear();
+    return out;
+}
+
 }  // namespace showroom

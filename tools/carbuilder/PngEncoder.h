@@ -9,6 +9,8 @@ namespace showroom {
 class PngEncoder {
 public:
     static std::vector<uint8_t> EncodeGrey(const std::vector<uint8_t>& pixels, int width, int height);
+    // Three bytes a pixel, rows top down.
+    static std::vector<uint8_t> EncodeRgb(const std::vector<uint8_t>& pixels, int width, int height);
 };
 
 }  // namespace showroom

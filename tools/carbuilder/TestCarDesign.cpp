@@ -54,9 +54,20 @@ void BuildBody(CarNode& body) {
     paint.Box({-0.9f, 0.25f, -0.95f}, {-0.84f, 0.85f, 0.85f});
     paint.Box({0.84f, 0.25f, -0.95f}, {0.9f, 0.85f, -0.25f});
     paint.Box({0.84f, 0.25f, -0.25f}, {0.9f, 0.32f, 0.85f});
-    // Greenhouse: roof and pillars; the windows fill the gaps.
-    paint.ConvexLoft(AtZ(MeshBuilder::ChamferRect(0.0f, 0.73f, 1.34f, 1.40f, 0.03f), -0.76f),
+    // Greenhouse: the roof around the sliding roof's opening, and pillars; the windows fill the gaps.
+    const float front = TestCarDesign::ROOF_OPENING_FRONT, back = TestCarDesign::ROOF_OPENING_BACK;
+    const float inner = TestCarDesign::ROOF_OPENING_HALF_WIDTH;
+    paint.ConvexLoft(AtZ(MeshBuilder::ChamferRect(0.0f, 0.73f, 1.34f, 1.40f, 0.03f), front),
                      AtZ(MeshBuilder::ChamferRect(0.0f, 0.73f, 1.34f, 1.40f, 0.03f), 0.34f));
+    paint.ConvexLoft(AtZ(MeshBuilder::ChamferRect(0.0f, 0.73f, 1.34f, 1.40f, 0.03f), -0.76f),
+                     AtZ(MeshBuilder::ChamferRect(0.0f, 0.73f, 1.34f, 1.40f, 0.03f), back));
+    for (float s : {1.0f, -1.0f}) {
+        auto rail = [&](float z) {
+            return std::vector<glm::vec3>{{s * inner, 1.34f, z}, {s * 0.70f, 1.34f, z}, {s * 0.73f, 1.37f, z},
+                                          {s * 0.70f, 1.40f, z}, {s * inner, 1.40f, z}};
+        };
+        paint.ConvexLoft(rail(back), rail(front));
+    }
     for (float s : {1.0f, -1.0f}) {
         paint.Beam({s * 0.86f, 0.85f, 0.90f}, {s * 0.71f, 1.37f, 0.30f}, 0.04f, 0.035f, X_AXIS);
         paint.Beam({s * 0.86f, 0.85f, -0.285f}, {s * 0.72f, 1.37f, -0.285f}, 0.035f, 0.03f, Z_AXIS);
@@ -106,6 +117,12 @@ void BuildDoor(CarNode& door) {
 void BuildInterior(CarNode& interior) {
     MeshBuilder cloth(Add(interior, "Interior", AtlasRegion::INTERIOR));
     cloth.Box({-0.84f, 0.25f, -0.95f}, {0.84f, 0.38f, 0.85f});
+}
+
+// Seats take the light that falls through the sliding roof; they have their own atlas region and
+// the roof's maps.
+void BuildSeats(CarNode& seats) {
+    MeshBuilder cloth(Add(seats, "Interior", AtlasRegion::SEATS));
     for (float x : {0.40f, -0.40f}) {
         cloth.Box({x - 0.25f, 0.38f, -0.05f}, {x + 0.25f, 0.55f, 0.45f});
         cloth.Beam({x, 0.52f, -0.05f}, {x, 1.15f, -0.20f}, 0.24f, 0.06f, X_AXIS);
@@ -137,6 +154,93 @@ void BuildSteeringWheel(CarNode& wheel) {
     MeshBuilder hub(Add(wheel, "Chrome", AtlasRegion::NEUTRAL));
     hub.ConvexLoft(MeshBuilder::Circle(facing * 0.005f, u, v, 0.045f, 8),
                    MeshBuilder::Circle(facing * 0.03f, u, v, 0.035f, 8));
+}
+
+// The sliding roof panel, its origin at the top of its centre.
+void BuildRoof(CarNode& roof) {
+    roof.translation = TestCarDesign::ROOF_CLOSED_POSITION;
+    const float halfWidth = TestCarDesign::ROOF_OPENING_HALF_WIDTH + 0.02f;
+    const float halfLength = 0.5f * (TestCarDesign::ROOF_OPENING_FRONT - TestCarDesign::ROOF_OPENING_BACK) + 0.02f;
+    MeshBuilder panel(Add(roof, "Body_Paint", AtlasRegion::BODY));
+    panel.Box({-halfWidth, -0.05f, -halfLength}, {halfWidth, 0.005f, halfLength});
+}
+
+// Scales a primitive's UV0 to 0..1 over its extent, so a picture fills the face once.
+void FitUv0(MeshPrimitive& primitive) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const auto& uv : primitive.uv0) {
+        lo = glm::min(lo, uv);
+        hi = glm::max(hi, uv);
+    }
+    for (auto& uv : primitive.uv0) uv = (uv - lo) / glm::max(hi - lo, glm::vec2(1e-6f));
+}
+
+// The radio in the middle of the dashboard's face; its screen is a node of its own so it can
+// take a picture material.
+void BuildRadio(CarNode& radio, CarNode& screen) {
+    radio.translation = {0.0f, 0.79f, 0.60f};
+    MeshBuilder body(Add(radio, "Panel", AtlasRegion::NEUTRAL));
+    body.Box({-0.12f, -0.055f, -0.03f}, {0.12f, 0.055f, 0.01f});
+    MeshBuilder chrome(Add(radio, "Chrome", AtlasRegion::NEUTRAL));
+    for (float x : {-0.095f, 0.095f}) chrome.Box({x - 0.012f, -0.012f, -0.04f}, {x + 0.012f, 0.012f, -0.03f});
+    screen.translation = {0.0f, 0.0f, -0.031f};
+    MeshPrimitive& face = Add(screen, "RadioScreen", AtlasRegion::NEUTRAL);
+    MeshBuilder(face).Polygon({{-0.07f, -0.04f, 0.0f}, {0.07f, -0.04f, 0.0f}, {0.07f, 0.04f, 0.0f}, {-0.07f, 0.04f, 0.0f}},
+                              -Z_AXIS);
+    FitUv0(face);
+}
+
+// Controls on the dashboard's face: the engine start button right of the steering column and the
+// light switch left of it, each with its origin at its centre; a press moves the button along +z.
+void BuildDashboardControls(CarNode& engineButton, CarNode& lightSwitch) {
+    engineButton.translation = {0.17f, 0.80f, 0.605f};
+    MeshBuilder button(Add(engineButton, "Button", AtlasRegion::NEUTRAL));
+    button.ConvexLoft(MeshBuilder::Circle({0, 0, -0.025f}, X_AXIS, Y_AXIS, 0.025f, 12),
+                      MeshBuilder::Circle({0, 0, 0.01f}, X_AXIS, Y_AXIS, 0.025f, 12));
+    lightSwitch.translation = {0.68f, 0.80f, 0.61f};
+    MeshBuilder knob(Add(lightSwitch, "Chrome", AtlasRegion::NEUTRAL));
+    knob.ConvexLoft(MeshBuilder::Circle({0, 0, -0.03f}, X_AXIS, Y_AXIS, 0.035f, 10),
+                    MeshBuilder::Circle({0, 0, 0.01f}, X_AXIS, Y_AXIS, 0.035f, 10));
+    MeshBuilder mark(Add(lightSwitch, "Tyre", AtlasRegion::NEUTRAL));
+    mark.Box({-0.006f, 0.0f, -0.034f}, {0.006f, 0.03f, -0.03f});
+}
+
+// The wiper stalk on the steering column, its origin at the column; it reaches towards the
+// middle of the car and tilts about z when pressed.
+void BuildWiperStalk(CarNode& stalk) {
+    stalk.translation = {0.37f, 0.93f, 0.60f};
+    MeshBuilder arm(Add(stalk, "Tyre", AtlasRegion::NEUTRAL));
+    arm.Beam({0.0f, 0.0f, 0.0f}, {-0.14f, 0.0f, 0.0f}, 0.01f, 0.01f, Y_AXIS);
+    MeshBuilder tip(Add(stalk, "Chrome", AtlasRegion::NEUTRAL));
+    tip.Box({-0.16f, -0.013f, -0.013f}, {-0.13f, 0.013f, 0.013f});
+}
+
+// The throttle pedal in the driver's footwell, hinged at its top edge; a press turns it about x.
+void BuildThrottlePedal(CarNode& pedal) {
+    pedal.translation = {0.28f, 0.62f, 0.78f};
+    MeshBuilder plate(Add(pedal, "Tyre", AtlasRegion::NEUTRAL));
+    plate.Beam({0.0f, 0.0f, 0.0f}, {0.0f, -0.2f, -0.07f}, 0.035f, 0.008f, X_AXIS);
+}
+
+// The driver-side wiper, parked along the windscreen's lower edge. Its local +y is the glass's
+// normal, so sweeping it up the glass is a turn about local y.
+void BuildWiper(CarNode& wiper) {
+    wiper.translation = {0.42f, 0.88f, 0.90f};
+    wiper.rotation = glm::angleAxis(glm::radians(TestCarDesign::WIPER_TILT_DEGREES), X_AXIS);
+    MeshBuilder arm(Add(wiper, "Tyre", AtlasRegion::NEUTRAL));
+    arm.Beam({0.0f, 0.012f, 0.0f}, {-0.6f, 0.012f, 0.0f}, 0.008f, 0.008f, Y_AXIS);
+    arm.ConvexLoft(MeshBuilder::Circle({0, 0.0f, 0}, X_AXIS, Z_AXIS, 0.02f, 8),
+                   MeshBuilder::Circle({0, 0.025f, 0}, X_AXIS, Z_AXIS, 0.02f, 8));
+}
+
+// Lit lenses in front of the lamps, switched on and off with the lights.
+void BuildLampGlows(CarNode& head, CarNode& tail) {
+    MeshBuilder h(Add(head, "HeadlightGlow", AtlasRegion::NEUTRAL));
+    MeshBuilder t(Add(tail, "TaillightGlow", AtlasRegion::NEUTRAL));
+    for (float s : {1.0f, -1.0f}) {
+        h.Box({s * 0.58f - 0.145f, 0.575f, 2.2f}, {s * 0.58f + 0.145f, 0.675f, 2.212f});
+        t.Box({s * 0.62f - 0.135f, 0.615f, -2.212f}, {s * 0.62f + 0.135f, 0.725f, -2.2f});
+    }
 }
 
 void BuildLights(CarNode& head, CarNode& tail) {
@@ -241,18 +345,36 @@ CarModel TestCarDesign::Build() {
         {"Chrome", {0.95f, 0.95f, 0.95f, 1.0f}, 1.0f, 0.05f, false, false},
         {"Headlight", {0.95f, 0.95f, 0.90f, 1.0f}, 0.0f, 0.1f, false, false},
         {"Taillight", {0.70f, 0.02f, 0.02f, 1.0f}, 0.0f, 0.2f, false, false},
+        {"RadioScreen", {0.05f, 0.10f, 0.20f, 1.0f}, 0.0f, 0.3f, false, false, {0.05f, 0.12f, 0.25f}},
+        {"Button", {0.75f, 0.05f, 0.05f, 1.0f}, 0.1f, 0.4f, false, false},
+        {"HeadlightGlow", {1.0f, 1.0f, 0.92f, 1.0f}, 0.0f, 0.1f, false, false, {1.0f, 1.0f, 0.9f}},
+        {"TaillightGlow", {1.0f, 0.08f, 0.05f, 1.0f}, 0.0f, 0.2f, false, false, {1.0f, 0.05f, 0.03f}},
     };
 
     int root = AddNode(model, -1, "TestCar");
     BuildBody(model.nodes[AddNode(model, root, "Body")]);
     BuildWindows(model.nodes[AddNode(model, root, "Windows")]);
     BuildInterior(model.nodes[AddNode(model, root, "Interior")]);
+    BuildSeats(model.nodes[AddNode(model, root, "Seats")]);
     int dashboard = AddNode(model, root, "Dashboard");
     BuildDashboard(model.nodes[dashboard]);
     BuildSteeringWheel(model.nodes[AddNode(model, dashboard, "SteeringWheel")]);
+    int radio = AddNode(model, dashboard, "Radio");
+    int screen = AddNode(model, radio, "RadioScreen");
+    BuildRadio(model.nodes[radio], model.nodes[screen]);
+    int engineButton = AddNode(model, dashboard, "EngineButton");
+    int lightSwitch = AddNode(model, dashboard, "LightSwitch");
+    BuildDashboardControls(model.nodes[engineButton], model.nodes[lightSwitch]);
+    BuildWiperStalk(model.nodes[AddNode(model, dashboard, "WiperStalk")]);
+    BuildThrottlePedal(model.nodes[AddNode(model, root, "ThrottlePedal")]);
+    BuildRoof(model.nodes[AddNode(model, root, "Roof")]);
+    BuildWiper(model.nodes[AddNode(model, root, "Wiper")]);
     int head = AddNode(model, root, "Headlights");
     int tail = AddNode(model, root, "Taillights");
     BuildLights(model.nodes[head], model.nodes[tail]);
+    int headGlow = AddNode(model, root, "Headlights_Glow");
+    int tailGlow = AddNode(model, root, "Taillights_Glow");
+    BuildLampGlows(model.nodes[headGlow], model.nodes[tailGlow]);
     BuildDoor(model.nodes[AddNode(model, root, "Door_FL")]);
     AddWheelSet(model, root, "Wheels_Sport", "Wheel_Sport_", true);
     AddWheelSet(model, root, "Wheels_Classic", "Wheel_Classic_", false);

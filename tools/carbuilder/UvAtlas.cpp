@@ -57,7 +57,8 @@ UvAtlas::Rect UvAtlas::RegionRect(AtlasRegion region) {
     switch (region) {
         case AtlasRegion::BODY: return {0, 0, 512, 280};
         case AtlasRegion::DOOR: return {0, 280, 232, 232};
-        case AtlasRegion::INTERIOR: return {232, 280, 280, 212};
+        case AtlasRegion::INTERIOR: return {232, 280, 280, 110};
+        case AtlasRegion::SEATS: return {232, 390, 264, 122};
         case AtlasRegion::NEUTRAL: break;
     }
     return {496, 496, 16, 16};
@@ -68,6 +69,7 @@ const char* UvAtlas::RegionName(AtlasRegion region) {
         case AtlasRegion::BODY: return "body";
         case AtlasRegion::DOOR: return "door";
         case AtlasRegion::INTERIOR: return "interior";
+        case AtlasRegion::SEATS: return "seats";
         case AtlasRegion::NEUTRAL: break;
     }
     return "neutral";
@@ -76,7 +78,7 @@ const char* UvAtlas::RegionName(AtlasRegion region) {
 std::vector<float> UvAtlas::Pack(CarModel& model) {
     std::vector<float> densities;
     const float size = static_cast<float>(SIZE);
-    for (AtlasRegion region : {AtlasRegion::BODY, AtlasRegion::DOOR, AtlasRegion::INTERIOR}) {
+    for (AtlasRegion region : {AtlasRegion::BODY, AtlasRegion::DOOR, AtlasRegion::INTERIOR, AtlasRegion::SEATS}) {
         std::vector<ChartRef> charts;
         for (auto& node : model.nodes)
             for (auto& primitive : node.primitives)

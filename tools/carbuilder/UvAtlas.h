@@ -18,7 +18,7 @@ public:
     static Rect RegionRect(AtlasRegion region);
     static const char* RegionName(AtlasRegion region);
     // Writes uv1 of every primitive; returns the texel density (texels per metre) chosen for
-    // the body, door and interior regions, in that order.
+    // the body, door, interior and seats regions, in that order.
     static std::vector<float> Pack(CarModel& model);
 };
 

@@ -77,7 +77,7 @@ TEST_F(TestCarImport, NodesBecomeNamedObjectsWithOneSlotPerPrimitive) {
           EXPECT_EQ(r->mesh->SubMeshCount(), c.slots.size()) << c.path;
         }
     }
-    EXPECT_EQ(Node(*model_, "TestCar")->transform()->childCount(), 9);
+    EXPECT_EQ(Node(*model_, "TestCar")->transform()->childCount(), 15);
 }
 
 TEST_F(TestCarImport, MaterialsAreSharedAssetsNamedAsInTheFile) {
