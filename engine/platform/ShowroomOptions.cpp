@@ -259,7 +259,8 @@ Shows a scene of the build (or any glTF model) in a window, or renders it offscr
 
 Outputs (--log, --prefs, --screenshot, --screenshot-at) must be regular files or
 not exist yet, each its own file; a FIFO, a device or a directory there is refused.
-  --data DIR              asset root (default: data)
+  --data DIR              asset root (default: ./data, else the data directory
+                          of the source tree this program was built from)
   --ar MODE               AR provider: unsupported (default) or simulated
 
 Window keys and mouse: the left button is finger 0; hold Ctrl to add a second
