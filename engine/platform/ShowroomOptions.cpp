@@ -265,6 +265,8 @@ not exist yet, each its own file; a FIFO, a device or a directory there is refus
 
 Window keys and mouse: the left button is finger 0; hold Ctrl to add a second
 finger mirrored about the window centre (pinch, two-finger turn); the wheel zooms.
+In the main scene N and P step through the authored camera views, D returns to
+the default view on the next press.
 
 Exit codes: 0 success, 2 bad arguments, 3 data errors, 1 anything else (also an
 output that could not be written in full).
