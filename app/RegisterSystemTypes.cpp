@@ -6,6 +6,7 @@
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
 #include "camera/RegisterCameraTypes.h"
+#include "car/RegisterCarAnimationTypes.h"
 #include "car/RegisterCarAudioTypes.h"
 #include "car/RegisterMovingPartTypes.h"
 #include "car/RegisterTouchPickingTypes.h"
@@ -27,6 +28,7 @@ void RegisterSystemTypes() {
   RegisterCameraTypes();
   RegisterTouchPickingTypes();
   RegisterCarAudioTypes();
+  RegisterCarAnimationTypes();
   RegisterMovingPartTypes();
 
   // Application core.
