@@ -404,6 +404,7 @@ void Animator::Evaluate(float dt) {
       advance(layer, ls.next);
       ls.fadeTime += dt;
       if (ls.fadeTime >= ls.fadeDuration) {
+        ls.flushClip = L.states[size_t(ls.current.state)].clip;
         ls.current = ls.next;
         ls.next.state = -1;
       }
@@ -438,6 +439,7 @@ void Animator::Evaluate(float dt) {
       if (c.parameters[size_t(cond.parameter)].type == C::ParameterType::Trigger) values_[size_t(cond.parameter)] = 0.f;
     Playing start{taken->to, 0.f, 0.f};
     if (taken->duration <= 0.f) {
+      ls.flushClip = cur.clip;
       ls.current = start;
     } else {
       ls.next = start;
@@ -451,7 +453,7 @@ void Animator::Evaluate(float dt) {
   touchedList.clear();
   auto sample = [&](int layer, const Playing& p, std::vector<float>& buf, std::vector<uint8_t>& mark, std::vector<int>& order) {
     const C::State& s = c.layers[size_t(layer)].states[size_t(p.state)];
-    if (s.clip < 0) return;
+    if (s.clip < 0 || size_t(s.clip) >= bindings_.size()) return;
     const C::Clip& clip = c.clips[size_t(s.clip)];
     float t = p.time;
     if (clip.length > 0.f) t = s.loop ? std::fmod(t, clip.length) : std::min(t, clip.length);
@@ -468,8 +470,18 @@ void Animator::Evaluate(float dt) {
     }
   };
   std::vector<int>& layerChannels = layerChannels_;
+  auto touch = [&](int chi) {
+    if (touched_[size_t(chi)]) return;
+    touched_[size_t(chi)] = 1;
+    touchedList.push_back(chi);
+    std::copy_n(channels_[size_t(chi)].rest, 4, &running_[size_t(chi) * 4]);
+  };
   for (size_t li = 0; li < layers_.size(); ++li) {
-    const LayerState& ls = layers_[li];
+    LayerState& ls = layers_[li];
+    if (ls.flushClip >= 0 && size_t(ls.flushClip) < bindings_.size()) {
+      for (const Binding& b : bindings_[size_t(ls.flushClip)]) touch(b.channel);
+    }
+    ls.flushClip = -1;
     if (ls.weight <= 0.f) continue;
     layerChannels.clear();
     sample(int(li), ls.current, bufA_, markA_, layerChannels);
@@ -480,11 +492,7 @@ void Animator::Evaluate(float dt) {
       const size_t ch = size_t(chi);
       const Channel& channel = channels_[ch];
       float* run = &running_[ch * 4];
-      if (!touched_[ch]) {
-        touched_[ch] = 1;
-        touchedList.push_back(chi);
-        std::copy_n(channel.rest, 4, run);
-      }
+      touch(chi);
       const bool rotation = channel.kind == Channel::Kind::Rotation ||
                             (channel.kind == Channel::Kind::Field && channel.field->type.kind == FieldKind::Quat);
       const int n = channel.components;

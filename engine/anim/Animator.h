@@ -69,6 +69,9 @@ class Animator : public Component {
     Playing next;          // the destination of a cross-fade, state -1 when none
     float fadeTime = 0.f;  // seconds into the cross-fade
     float fadeDuration = 0.f;
+    // The clip of a state that stopped playing this frame: what only it animated goes back to
+    // the value below once more, then is left alone.
+    int flushClip = -1;
   };
   // One animated value: a transform property or a component field.
   struct Channel {

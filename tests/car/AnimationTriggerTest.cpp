@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/RegisterSystemTypes.h"
 #include "car/AnimationTrigger.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/RegisterAnimTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/SceneFile.h"
 #include "engine/io/JsonText.h"
 #include "engine/platform/TestHarness.h"
 
@@ -34,11 +40,12 @@ class AnimationTriggerTest : public ::testing::Test {
   }
   bool Both(bool v) { return animators[0]->GetBool("IsActive") == v && animators[1]->GetBool("IsActive") == v; }
 
+  // Before the harness: a trigger left on switches off, and invokes its event, as the scene closes.
+  std::vector<bool> events;
   TestHarness h;
   std::shared_ptr<AnimatorController> controller;
   std::vector<Animator*> animators;
   AnimationTrigger* trigger = nullptr;
-  std::vector<bool> events;
 };
 
 TEST_F(AnimationTriggerTest, BeforeTheFirstFrameTheParameterIsSwitchedOffOnEveryAnimator) {
@@ -128,6 +135,47 @@ TEST_F(AnimationTriggerTest, RegisteredForSceneFilesWithItsDefaults) {
   EXPECT_EQ(fresh.triggerPropertyName, "IsActive");
   EXPECT_FALSE(fresh.isTrigger);
   EXPECT_TRUE(TypeRegistry::Get().Find("Animator"));
+}
+
+// A car part authored in a template: an animator with its controller file, and a trigger on a
+// collider event's object that drives it.
+TEST(AnimationTriggerSceneTest, AuthoredInAFileItDrivesTheAnimatorsItNames) {
+  RegisterSystemTypes();
+  TestHarness h(0.125f);
+  const auto root = std::filesystem::temp_directory_path() / ("anim-trigger-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "cars");
+  std::ofstream(root / "cars" / "mirror.controller.json") << R"({
+    "parameters": [ { "name": "IsActive", "type": "bool" } ],
+    "clips": { "Folded": { "curves": [ { "path": "Mirror_L", "property": "localEulerAngles",
+                                         "times": [0, 0.5], "values": [0,0,0, 0,60,0] } ] } },
+    "layers": [ { "name": "Base", "states": [
+      { "name": "Open", "transitions": [ { "to": "Folded", "conditions": [ { "parameter": "IsActive", "mode": "if" } ] } ] },
+      { "name": "Folded", "clip": "Folded", "transitions": [
+        { "to": "Open", "duration": 0.25, "conditions": [ { "parameter": "IsActive", "mode": "ifNot" } ] } ] } ] } ] })";
+  std::ofstream(root / "cars" / "car.scene.json") << R"({ "objects": [
+    { "id": 1, "name": "Car", "components": [
+      { "id": 2, "type": "Animator", "fields": { "controller": "cars/mirror.controller.json" } } ] },
+    { "id": 3, "name": "Mirror_L", "parent": 1 },
+    { "id": 4, "name": "MirrorButton", "parent": 1, "components": [
+      { "id": 5, "type": "AnimationTrigger",
+        "fields": { "animators": [2], "isTrigger": false, "triggerPropertyName": "IsActive" } } ] } ] })";
+  AssetStore store(root);
+  RegisterAnimLoaders(store);
+  std::string error;
+  ASSERT_TRUE(SceneFile::Load(store, "cars/car.scene.json", h.scene(), error)) << error;
+  auto* trigger = h.scene().FindObjectOfType<AnimationTrigger>();
+  ASSERT_TRUE(trigger);
+  ASSERT_EQ(trigger->animators.size(), 1u);
+  Transform* mirror = h.scene().Find("Car/Mirror_L")->transform();
+  h.Step();
+  ASSERT_TRUE(TypeRegistry::Get().InvokeOperation(trigger, "TriggerAnimation", {}));
+  h.Step(5);  // taken, then 0.5 s of the fold
+  EXPECT_NEAR(mirror->localEulerAngles().y, 60.f, 1e-3f);
+  trigger->TriggerAnimation();
+  h.Step(3);  // back over a 0.25 s cross-fade
+  EXPECT_NEAR(mirror->localEulerAngles().y, 0.f, 1e-3f);
+  EXPECT_TRUE(h.log().Lines(LogLevel::Warning).empty());
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
