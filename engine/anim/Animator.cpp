@@ -414,7 +414,8 @@ void Animator::Evaluate(float dt) {
     auto exitReached = [&](const C::Transition& t) {
       if (!t.hasExitTime) return true;
       const float n = normalized(layer, ls.current.state, ls.current.time);
-      if (cur.loop && t.exitTime < 1.f) {
+      // On a loop, an exit time up to 1 comes round again in every loop (1: each loop's end).
+      if (cur.loop && t.exitTime <= 1.f) {
         const float np = normalized(layer, ls.current.state, ls.current.previous);
         return std::floor(n - t.exitTime) > std::floor(np - t.exitTime);
       }

@@ -153,6 +153,23 @@ TEST_F(AnimatorTest, AnExitTimeBelowOneOnALoopingStateIsReachedInEveryLoop) {
   EXPECT_TRUE(a->IsInState(0, "Rest"));
 }
 
+TEST_F(AnimatorTest, AnExitTimeOfOneOnALoopingStateWaitsForTheEndOfTheRoundUnderWay) {
+  auto c = Controller(R"({
+    "parameters": [ { "name": "IsActive", "type": "bool", "default": true } ],
+    "clips": { "Sweep": { "curves": [ { "path": "", "property": "localPosition", "times": [0, 1], "values": [0,0,0, 1,0,0] } ] } },
+    "layers": [ { "name": "Base", "states": [
+      { "name": "Sweep", "clip": "Sweep", "loop": true, "transitions": [
+        { "to": "Parked", "exitTime": 1, "conditions": [ { "parameter": "IsActive", "mode": "ifNot" } ] } ] },
+      { "name": "Parked" } ] } ] })");
+  Animator* a = AnimatorOn(h.scene().CreateObject("Wiper"), c);
+  h.Step(10);  // 1.25 s: in the second round
+  a->SetBool("IsActive", false);
+  h.Step(5);  // 1.875 s
+  EXPECT_TRUE(a->IsInState(0, "Sweep"));
+  h.Step();  // 2 s: the round ends
+  EXPECT_TRUE(a->IsInState(0, "Parked"));
+}
+
 TEST_F(AnimatorTest, ClipsAnimateRegisteredComponentFieldsWithTheirInterpolation) {
   auto c = Controller(R"({
     "clips": { "Show": { "curves": [
