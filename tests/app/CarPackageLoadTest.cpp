@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "app/RegisterSystemTypes.h"
+#include "engine/anim/RegisterAnimTypes.h"
+#include "engine/audio/AudioLoaders.h"
 #include "config/BasicCarPreset.h"
 #include "config/CarObject.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,8 @@ class CarPackageLoadTest : public ::testing::Test {
     std::filesystem::copy(SHOWROOM_DATA_DIR, root, std::filesystem::copy_options::recursive);
     store.SetRoot(root);
     RegisterRenderLoaders(store);
+    RegisterAudioLoaders(store);
+    RegisterAnimLoaders(store);
   }
   void TearDown() override { std::filesystem::remove_all(root); }
 

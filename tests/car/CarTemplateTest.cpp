@@ -4,12 +4,17 @@
 
 #include "car/Door.h"
 #include "car/LightmapController.h"
+#include "car/RegisterCarAnimationTypes.h"
+#include "car/RegisterCarAudioTypes.h"
+#include "car/RegisterMovingPartTypes.h"
 #include "car/RegisterTouchPickingTypes.h"
 #include "config/CarCustomPanelPreset.h"
 #include "config/CarObject.h"
 #include "config/IPartMaterialsProviter.h"
 #include "config/PresetGroups.h"
 #include "config/RegisterConfigTypes.h"
+#include "engine/anim/RegisterAnimTypes.h"
+#include "engine/audio/AudioLoaders.h"
 #include "engine/core/Layers.h"
 #include "engine/core/MathUtil.h"
 #include "engine/input/InputEvent.h"
@@ -33,8 +38,13 @@ class CarTemplateTest : public ::testing::Test {
   void SetUp() override {
     RegisterConfigTypes();
     RegisterTouchPickingTypes();
+    RegisterMovingPartTypes();
+    RegisterCarAudioTypes();
+    RegisterCarAnimationTypes();
     store.SetRoot(SHOWROOM_DATA_DIR);
     RegisterRenderLoaders(store);
+    RegisterAudioLoaders(store);
+    RegisterAnimLoaders(store);
     Scene::SetActive(&h.scene());
     std::string error;
     tmpl = store.Load<Template>("cars/testcar/testcar.template.json", error);

@@ -218,7 +218,7 @@ TEST_F(CarModelOutput, NodesAreUniqueAndFormTheDocumentedHierarchy) {
         {"Wheel_Classic_RL", "Wheels_Classic"}, {"Wheel_Classic_RR", "Wheels_Classic"},
         {"Seats", "TestCar"},      {"Radio", "Dashboard"},     {"RadioScreen", "Radio"},
         {"EngineButton", "Dashboard"}, {"LightSwitch", "Dashboard"}, {"WiperStalk", "Dashboard"},
-        {"ThrottlePedal", "TestCar"}, {"Roof", "TestCar"},     {"Wiper", "TestCar"},
+        {"ThrottlePedal", "TestCar"}, {"Roof", "TestCar"},     {"Wiper", "TestCar"}, {"WiperArm", "Wiper"},
         {"Headlights_Glow", "TestCar"}, {"Taillights_Glow", "TestCar"},
     };
     const auto& nodes = g->glb.json["nodes"];
@@ -387,7 +387,7 @@ TEST_F(CarModelOutput, InteractivePartsSitInTheCabinAndOnTheDashboard) {
         {"LightSwitch", {0.60f, 0.75f, 0.57f}, {0.75f, 0.85f, 0.63f}},
         {"WiperStalk", {0.18f, 0.90f, 0.57f}, {0.40f, 0.96f, 0.63f}},
         {"ThrottlePedal", {0.20f, 0.38f, 0.65f}, {0.36f, 0.64f, 0.82f}},
-        {"Wiper", {-0.25f, 0.84f, 0.85f}, {0.46f, 0.95f, 0.95f}},
+        {"WiperArm", {-0.25f, 0.84f, 0.85f}, {0.46f, 0.95f, 0.95f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);

@@ -91,8 +91,9 @@ std::string Readme(const CarModel& model, const std::vector<float>& densities) {
         << "dashboard with its display `RadioScreen` (material RadioScreen, UV0 0..1 over the display, for a station "
         << "picture); `EngineButton` (pressed along +z, into the dashboard) and `LightSwitch` on the dashboard's face; "
         << "`WiperStalk` on the steering column (tilts about z); `ThrottlePedal` hinged at its top edge (turns about x); "
-        << "`Wiper`, parked along the windscreen's lower edge, turned " << Fixed(TestCarDesign::WIPER_TILT_DEGREES, 1)
-        << " degrees about x so that its local +y is the glass's normal (it sweeps up the glass turning about local y); "
+        << "`Wiper`, the wiper's pivot at the windscreen's lower edge, turned " << Fixed(TestCarDesign::WIPER_TILT_DEGREES, 1)
+        << " degrees about x so that its local +y is the glass's normal, and `WiperArm` below it, parked along the edge "
+        << "(it sweeps up the glass turning about its own y); "
         << "`Headlights_Glow` and `Taillights_Glow`, emissive lenses in front of the lamps, meant to be switched on with "
         << "the lights (they are left out of the bake).\n\n"
         << "`Wheels_Sport` and `Wheels_Classic` are both present at the same place, each with four wheel "

@@ -222,12 +222,12 @@ void BuildThrottlePedal(CarNode& pedal) {
     plate.Beam({0.0f, 0.0f, 0.0f}, {0.0f, -0.2f, -0.07f}, 0.035f, 0.008f, X_AXIS);
 }
 
-// The driver-side wiper, parked along the windscreen's lower edge. Its local +y is the glass's
-// normal, so sweeping it up the glass is a turn about local y.
-void BuildWiper(CarNode& wiper) {
+// The driver-side wiper: a pivot whose local +y is the glass's normal, and the arm below it, parked
+// along the windscreen's lower edge, so sweeping it up the glass is the arm's turn about its y.
+void BuildWiper(CarNode& wiper, CarNode& wiperArm) {
     wiper.translation = {0.42f, 0.88f, 0.90f};
     wiper.rotation = glm::angleAxis(glm::radians(TestCarDesign::WIPER_TILT_DEGREES), X_AXIS);
-    MeshBuilder arm(Add(wiper, "Tyre", AtlasRegion::NEUTRAL));
+    MeshBuilder arm(Add(wiperArm, "Tyre", AtlasRegion::NEUTRAL));
     arm.Beam({0.0f, 0.012f, 0.0f}, {-0.6f, 0.012f, 0.0f}, 0.008f, 0.008f, Y_AXIS);
     arm.ConvexLoft(MeshBuilder::Circle({0, 0.0f, 0}, X_AXIS, Z_AXIS, 0.02f, 8),
                    MeshBuilder::Circle({0, 0.025f, 0}, X_AXIS, Z_AXIS, 0.02f, 8));
@@ -368,7 +368,9 @@ CarModel TestCarDesign::Build() {
     BuildWiperStalk(model.nodes[AddNode(model, dashboard, "WiperStalk")]);
     BuildThrottlePedal(model.nodes[AddNode(model, root, "ThrottlePedal")]);
     BuildRoof(model.nodes[AddNode(model, root, "Roof")]);
-    BuildWiper(model.nodes[AddNode(model, root, "Wiper")]);
+    int wiper = AddNode(model, root, "Wiper");
+    int wiperArm = AddNode(model, wiper, "WiperArm");
+    BuildWiper(model.nodes[wiper], model.nodes[wiperArm]);
     int head = AddNode(model, root, "Headlights");
     int tail = AddNode(model, root, "Taillights");
     BuildLights(model.nodes[head], model.nodes[tail]);
