@@ -54,6 +54,16 @@ TEST(AudioLoaders, BrokenFileIsRefusedNamingIt) {
   }
 }
 
+TEST(AudioLoaders, ADataFileCannotDescribeAClip) {
+  RegisterAudioTypes();
+  TempDir dir;
+  Write(dir.path() / "clip.asset.json", R"({ "type": "AudioClip", "fields": {} })");
+  AssetStore store(dir.path());
+  std::string error;
+  EXPECT_FALSE(store.LoadAsset("clip.asset.json", error));
+  EXPECT_NE(error.find(".wav or .ogg file"), std::string::npos) << error;
+}
+
 TEST(AudioLoaders, ShippedCarSoundsLoad) {
   AssetStore store(SHOWROOM_DATA_DIR);
   RegisterAudioLoaders(store);
