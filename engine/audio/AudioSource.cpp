@@ -18,7 +18,9 @@ AudioSource::AudioSource(const AudioSource& o)
       maxDistance(o.maxDistance),
       volume_(o.volume_) {}
 
-AudioSource::~AudioSource() { AudioSystem::Get().Unregister(this); }
+AudioSource::~AudioSource() {
+  if (AudioSystem* system = AudioSystem::Instance()) system->Unregister(this);
+}
 
 float AudioSource::Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
 
@@ -55,7 +57,9 @@ void AudioSource::OnDisable() {
   AudioSystem::Get().Unregister(this);
 }
 
-void AudioSource::OnDestroy() { AudioSystem::Get().Unregister(this); }
+void AudioSource::OnDestroy() {
+  if (AudioSystem* system = AudioSystem::Instance()) system->Unregister(this);
+}
 
 void AudioSource::Advance(float dt) {
   if (!playing_) return;

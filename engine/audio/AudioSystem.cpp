@@ -27,7 +27,21 @@ std::map<const FrameLoop*, std::weak_ptr<int>>& Installed() {
   static std::map<const FrameLoop*, std::weak_ptr<int>> map;
   return map;
 }
+std::vector<AudioListener*>& Listeners() {
+  static std::vector<AudioListener*> list;
+  return list;
+}
 }  // namespace
+
+void AudioListener::OnEnable() {
+  if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end()) Listeners().push_back(this);
+}
+
+void AudioListener::OnDisable() { std::erase(Listeners(), this); }
+
+AudioListener::~AudioListener() { std::erase(Listeners(), this); }
+
+const std::vector<AudioListener*>& AudioListener::Active() { return Listeners(); }
 
 AudioSystem& AudioSystem::Get() {
   static AudioSystem system;
@@ -180,12 +194,7 @@ void AudioSystem::Update(float dt) {
   AudioDevice& dev = device();
   glm::vec3 pos{0.f}, fwd{0.f, 0.f, 1.f}, up{0.f, 1.f, 0.f};
   const Transform* ear = nullptr;
-  if (Scene* scene = Scene::Active())
-    for (AudioListener* l : scene->FindObjectsOfType<AudioListener>())
-      if (l->IsActiveAndEnabled()) {
-        ear = l->transform();
-        break;
-      }
+  if (!AudioListener::Active().empty()) ear = AudioListener::Active().front()->transform();
   if (!ear)
     if (const Camera* cam = Camera::main()) ear = cam->transform();
   if (ear) {

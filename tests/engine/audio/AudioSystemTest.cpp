@@ -9,6 +9,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 namespace showroom {
@@ -134,6 +135,19 @@ TEST_F(AudioTest, SpatialSourcesAreHeardFromTheListenersPoint) {
   h.Step(4);
   const float l2 = Rms(mix, PER_FRAME, 4 * PER_FRAME, 0), r2 = Rms(mix, PER_FRAME, 4 * PER_FRAME, 1);
   EXPECT_GT(l2, 2.f * r2);
+
+  // Without an enabled listener the main camera hears; this one looks along +z again.
+  ear->SetActive(false);
+  SceneObject* cam = h.scene().CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>();
+  AudioSystem::Get().ClearCaptured();
+  h.Step(4);
+  EXPECT_GT(Rms(mix, PER_FRAME, 4 * PER_FRAME, 1), 2.f * Rms(mix, PER_FRAME, 4 * PER_FRAME, 0));
+  cam->transform()->SetEulerAngles({0, 180, 0});
+  AudioSystem::Get().ClearCaptured();
+  h.Step(4);
+  EXPECT_GT(Rms(mix, PER_FRAME, 4 * PER_FRAME, 0), 2.f * Rms(mix, PER_FRAME, 4 * PER_FRAME, 1));
 }
 
 TEST_F(AudioTest, CaptureIsWrittenAsAWaveFileThatReadsBack) {
