@@ -140,12 +140,12 @@ void Animator::EvaluateAll(FrameLoop& loop, float dt) {
 }
 
 bool Animator::EnsureState(const char* forWhat) {
-  const AnimatorController* c = controller.Get();
+  AnimatorController* c = controller.Get();
   if (!c) {
     if (forWhat) Log::Warning(Who() + " has no controller: " + forWhat + " ignored");
     return false;
   }
-  if (stateFor_ == c) return true;
+  if (stateFor_.Get() == c) return true;
   stateFor_ = c;
   values_.clear();
   for (auto& p : c->parameters) values_.push_back(p.defaultValue);
@@ -325,7 +325,12 @@ void Animator::Bind() {
         }
         ch.kind = Channel::Kind::Field;
         ch.component = comp;
-        ch.field = curve.field;
+        // Looked up again here: the controller may outlive registrations made after it loaded.
+        ch.field = curve.component->FindField(curve.fieldName.substr(0, curve.fieldName.find('.')));
+        if (!ch.field) {
+          leftOut("a field \"" + curve.fieldName + "\" of " + curve.component->name);
+          continue;
+        }
         ch.element = curve.element;
         ch.components = curve.components;
       } else {

@@ -99,7 +99,8 @@ class Animator : public Component {
   void Write(const Channel& c, const float* v);
   std::string Who() const;
 
-  const AnimatorController* stateFor_ = nullptr;  // the controller the state below was made from
+  // The controller the state below was made from (a handle: a new one at the same address is new).
+  Ref<AnimatorController> stateFor_;
   std::vector<float> values_;                     // by parameter
   std::vector<LayerState> layers_;
   bool bound_ = false;
