@@ -4,6 +4,7 @@
 #include "AnimFixture.h"
 #include "engine/io/AssetStore.h"
 #include "engine/io/LoadError.h"
+#include "engine/render/RenderLoaders.h"
 
 namespace showroom::test {
 namespace {
@@ -107,6 +108,25 @@ TEST_F(AnimatorControllerTest, DefaultsOfParametersLayersAndStates) {
   EXPECT_FLOAT_EQ(a->GetLayerWeight(0), 1.f);
   EXPECT_FLOAT_EQ(a->GetLayerWeight(1), 0.f);
   EXPECT_TRUE(h.log().Lines(LogLevel::Warning).empty());
+}
+
+// The controllers of the shipped data load, with the models their clips name.
+TEST_F(AnimatorControllerTest, EveryControllerFileOfTheDataLoads) {
+  AssetStore store(SHOWROOM_DATA_DIR);
+  RegisterRenderLoaders(store);
+  RegisterAnimLoaders(store);
+  int found = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(SHOWROOM_DATA_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || !name.ends_with(AnimatorController::EXTENSION)) continue;
+    ++found;
+    const std::string path = std::filesystem::relative(e.path(), SHOWROOM_DATA_DIR).generic_string();
+    std::string error;
+    auto c = store.Load<AnimatorController>(path, error);
+    EXPECT_TRUE(c) << error;
+    if (c) EXPECT_FALSE(c->layers.empty()) << path;
+  }
+  EXPECT_GE(found, 1) << "the test car has a controller";
 }
 
 }  // namespace
