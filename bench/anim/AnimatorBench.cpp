@@ -33,11 +33,15 @@ std::shared_ptr<AnimatorController> TwoLayerController() {
         { "path": "Arm", "property": "localEulerAngles", "interpolation": "cubic", "times": [0, 1],
           "values": [0,0,0, 0,0,0, 0,90,0,  0,0,0, 0,-70,0, 0,0,0] } ] } },
     "layers": [
-      { "name": "Base", "states": [ { "name": "Base", "clip": "Base", "loop": true } ] },
+      { "name": "Base", "states": [
+        { "name": "Base", "clip": "Base", "loop": true, "transitions": [
+          { "to": "Still", "duration": 1000, "conditions": [ { "parameter": "IsActive", "mode": "if" } ] } ] },
+        { "name": "Still", "clip": "Fold" } ] },
       { "name": "IsActive", "weight": 0.5, "states": [ { "name": "Fold", "clip": "Fold", "loop": true } ] } ] })";
   return AnimatorController::FromJson(JsonText::Parse(text, "bench.controller.json"), "bench.controller.json");
 }
 
+// Argument 1: every base layer is in a (long) cross-fade, so two states are sampled there.
 void BM_Evaluate100AnimatorsTwoLayersOneFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   RegisterAnimTypes();
@@ -46,13 +50,15 @@ void BM_Evaluate100AnimatorsTwoLayersOneFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     SceneObject* o = loop.scene().CreateObject("Part " + std::to_string(i));
     loop.scene().CreateObject("Arm", o->transform());
-    o->AddComponent<Animator>()->controller = controller.get();
+    auto* a = o->AddComponent<Animator>();
+    a->controller = controller.get();
+    if (state.range(0)) a->SetBool("IsActive", true);
   }
-  loop.Tick(1.f / 30.f);  // binds every animator
+  loop.Tick(1.f / 30.f);  // binds every animator (and starts the cross-fades)
   for (auto _ : state) Animator::EvaluateAll(loop, 1.f / 30.f);
   state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_Evaluate100AnimatorsTwoLayersOneFrame);
+BENCHMARK(BM_Evaluate100AnimatorsTwoLayersOneFrame)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace showroom
