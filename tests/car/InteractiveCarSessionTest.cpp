@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/AppController.h"
+#include "app/RegisterSystemTypes.h"
+#include "car/CarLights.h"
+#include "car/CarMovingPartsInfoProvider.h"
+#include "car/Door.h"
+#include "car/PressTransformChange.h"
+#include "car/RadioPlay.h"
+#include "engine/ar/ARSession.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/io/SceneFile.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/TestHarness.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLoaders.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+
+namespace showroom {
+namespace {
+
+// The shipped main scene driven by the input scripts of the car's interactive parts, at the frame
+// time of the headless runs that take their screenshots.
+class InteractiveCarSessionTest : public ::testing::Test {
+ protected:
+  static constexpr float DT = 0.0333f;
+
+  void SetUp() override {
+    RegisterSystemTypes();
+    ARSession::Reset();
+    Screen::SetSize(1280, 720);
+    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(AssetStore::Get());
+    prefsFile = std::filesystem::temp_directory_path() / ("showroom-car-parts-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(prefsFile);
+    prefs = std::make_unique<PreferenceStore>(prefsFile);
+    AppController::SetPreferenceStore(prefs.get());
+    Scene::SetActive(&h.scene());
+    std::string error;
+    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
+  }
+  void TearDown() override {
+    AppController::SetPreferenceStore(nullptr);
+    std::filesystem::remove(prefsFile);
+    ARSession::Reset();
+    Scene::SetActive(nullptr);
+  }
+  void Play(const std::string& script) {
+    std::string error;
+    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / script, error);
+    ASSERT_TRUE(s) << error;
+    h.SetScript(std::move(*s));
+  }
+  SceneObject* Car() {
+    AppController* app = AppController::instance.Get();
+    return app ? app->currentCarGameobject.Get() : nullptr;
+  }
+  SceneObject* Part(const std::string& path) {
+    Transform* t = Car()->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  }
+  // The object of the Clickable collider that the ray through a pixel meets first.
+  std::string ClickableUnder(glm::vec2 pixel) {
+    auto hit = Physics::Raycast(Camera::MainOf(h.scene())->ScreenPointToRay(pixel), Physics::INFINITE_DISTANCE,
+                                Layers::GetMask({"Clickable"}));
+    return hit && hit->collider ? hit->collider->gameObject()->name : "nothing";
+  }
+  static float Lerp(MeshRenderer* r) { return r->sharedMaterials()[0]->GetFloat("_LMLerp"); }
+
+  TestHarness h{DT};
+  std::filesystem::path prefsFile;
+  std::unique_ptr<PreferenceStore> prefs;
+};
+
+TEST_F(InteractiveCarSessionTest, TappingTheDoorSwingsItOpenWhileItsLightBlends) {
+  Play("door-tap.input");
+  h.Step(90);  // frames 0..89: the view of the driver's side has settled
+  ASSERT_NE(Car(), nullptr);
+  SceneObject* door = Part("Door_FL");
+  auto* state = door->GetComponent<Door>();
+  auto* body = Part("Body")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(ClickableUnder({786, 295}), "Door_FL");
+  ASSERT_FALSE(state->Opened());
+  EXPECT_FLOAT_EQ(Lerp(body), 1.f) << "closed light";
+  const float closedYaw = door->transform()->localEulerAngles().y;
+
+  h.Step();  // frame 90: the tap
+  EXPECT_TRUE(state->Opened());
+  h.Step(15);  // half a second in
+  EXPECT_GT(Lerp(body), 0.3f);
+  EXPECT_LT(Lerp(body), 0.7f);
+  const float midYaw = door->transform()->localEulerAngles().y;
+  EXPECT_GT(midYaw, closedYaw + 15.f);
+  EXPECT_LT(midYaw, closedYaw + 45.f);
+  h.Step(20);
+  EXPECT_FLOAT_EQ(Lerp(body), 0.f) << "open light";
+  EXPECT_NEAR(door->transform()->localEulerAngles().y, 60.f, 0.01f) << "swung open as far as its light was baked";
+  // The camera actions see the open doors through the provider and leave them so.
+  auto* provider = Car()->GetComponent<CarMovingPartsInfoProvider>();
+  ASSERT_NE(provider, nullptr);
+  EXPECT_EQ(provider->doorsLMController.Get(), state);
+}
+
+TEST_F(InteractiveCarSessionTest, TappingTheRoofSlidesItBackAndSwapsItsColliderEvents) {
+  Play("roof-tap.input");
+  h.Step(90);
+  ASSERT_NE(Car(), nullptr);
+  auto* provider = Car()->GetComponent<CarMovingPartsInfoProvider>();
+  ASSERT_TRUE(provider && provider->roofCEventClosed && provider->roofCEventOpened);
+  SceneObject* closedButton = provider->roofCEventClosed->gameObject();
+  SceneObject* openedButton = provider->roofCEventOpened->gameObject();
+  auto* roof = Part("SlidingRoof")->GetComponent<Door>();
+  auto* seats = Part("Seats")->GetComponent<MeshRenderer>();
+  SceneObject* panel = Part("Roof");
+  EXPECT_EQ(ClickableUnder({629, 383}), closedButton->name);
+  ASSERT_TRUE(closedButton->activeSelf());
+  ASSERT_FALSE(openedButton->activeSelf());
+  const glm::vec3 closedAt = panel->transform()->localPosition();
+
+  h.Step(2);  // the tap, down and up
+  EXPECT_TRUE(roof->Opened());
+  EXPECT_FALSE(closedButton->activeSelf());
+  EXPECT_TRUE(openedButton->activeSelf());
+  h.Step(35);
+  EXPECT_TRUE(roof->Opened()) << "the newly active event did not fire on the same touch";
+  EXPECT_FLOAT_EQ(Lerp(seats), 0.f) << "the seats show the roof's open light";
+  EXPECT_NEAR(panel->transform()->localPosition().z, closedAt.z - 0.62f, 1e-3f) << "slid back";
+  EXPECT_GT(panel->transform()->localPosition().y, closedAt.y);
+  // The body keeps the doors' light: the roof's controller has its own renderers.
+  EXPECT_FLOAT_EQ(Lerp(Part("Body")->GetComponent<MeshRenderer>()), 1.f);
+}
+
+TEST_F(InteractiveCarSessionTest, TappingTheRadioScreenStepsToTheNextStationsPicture) {
+  Play("radio.input");
+  h.Step(80);
+  ASSERT_NE(Car(), nullptr);
+  auto* radio = Part("Dashboard/Radio")->GetComponent<RadioPlay>();
+  auto* screen = Part("Dashboard/Radio/RadioScreen")->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(radio && screen);
+  ASSERT_EQ(radio->radioStantions.size(), 4u);
+  EXPECT_EQ(ClickableUnder({983, 142}), "RadioScreen");
+  auto picture = [&] { return screen->sharedMaterials()[0]->GetTexture("_MainTex").Get(); };
+  EXPECT_EQ(radio->currentStation, 1) << "the radio starts on its first station";
+  EXPECT_EQ(picture(), radio->radioStantions[1].stationPic.Get());
+
+  h.Step(2);
+  EXPECT_EQ(radio->currentStation, 2);
+  EXPECT_EQ(picture(), radio->radioStantions[2].stationPic.Get());
+  EXPECT_NE(radio->radioStantions[2].stationPic.Get(), radio->radioStantions[1].stationPic.Get());
+  h.Step(40);
+  EXPECT_EQ(radio->currentStation, 3);
+  EXPECT_EQ(picture(), radio->radioStantions[3].stationPic.Get());
+}
+
+TEST_F(InteractiveCarSessionTest, TheLightSwitchTurnsTheLampGlowsOn) {
+  Play("lights.input");
+  h.Step(150);
+  ASSERT_NE(Car(), nullptr);
+  auto* lights = Car()->GetComponent<CarLights>();
+  ASSERT_NE(lights, nullptr);
+  ASSERT_EQ(lights->blockingColliders.size(), 2u);
+  for (const auto& glow : lights->blockingColliders) {
+    ASSERT_TRUE(glow);
+    EXPECT_FALSE(glow->activeSelf()) << glow->name;
+  }
+  SceneObject* knob = Part("Dashboard/LightSwitch");
+  EXPECT_EQ(ClickableUnder({380, 160}), "LightSwitch");
+  const float knobRoll = knob->transform()->localEulerAngles().z;
+
+  h.Step(2);
+  for (const auto& glow : lights->blockingColliders) EXPECT_TRUE(glow->activeInHierarchy()) << glow->name;
+  h.Step(10);
+  EXPECT_NEAR(std::fmod(knob->transform()->localEulerAngles().z - knobRoll + 360.f, 360.f), 90.f, 0.01f)
+      << "the knob turned a quarter";
+  h.Step(100);  // back outside
+  for (const auto& glow : lights->blockingColliders) EXPECT_TRUE(glow->activeInHierarchy()) << glow->name;
+}
+
+}  // namespace
+}  // namespace showroom
