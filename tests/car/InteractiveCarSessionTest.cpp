@@ -186,5 +186,30 @@ TEST_F(InteractiveCarSessionTest, TheLightSwitchTurnsTheLampGlowsOn) {
   for (const auto& glow : lights->blockingColliders) EXPECT_TRUE(glow->activeInHierarchy()) << glow->name;
 }
 
+TEST_F(InteractiveCarSessionTest, CameraViewsOpenAndCloseTheDoorsAndTheRoof) {
+  Play("views.input");
+  h.Step(14);
+  ASSERT_NE(Car(), nullptr);
+  auto* provider = Car()->GetComponent<CarMovingPartsInfoProvider>();
+  ASSERT_TRUE(provider && provider->doorsLMController && provider->roofCEventClosed);
+  Door* doors = provider->doorsLMController.Get();
+  auto* roof = Part("SlidingRoof")->GetComponent<Door>();
+  EXPECT_FALSE(doors->Opened());
+  h.Step();  // frame 14: the driver-side view
+  EXPECT_TRUE(doors->Opened());
+  EXPECT_FALSE(roof->Opened());
+  h.Step(52);  // frames 15..66: on to the high view from behind, past views without actions
+  EXPECT_TRUE(doors->Opened()) << "views without actions leave the doors";
+  EXPECT_TRUE(roof->Opened());
+  EXPECT_TRUE(provider->roofCEventOpened->gameObject()->activeSelf());
+  h.Step(60);  // frames 67..126: the inside view, then the default view
+  EXPECT_FALSE(doors->Opened());
+  EXPECT_FALSE(roof->Opened());
+  EXPECT_TRUE(provider->roofCEventClosed->gameObject()->activeSelf());
+  EXPECT_FALSE(provider->roofCEventOpened->gameObject()->activeSelf());
+  h.Step(40);
+  EXPECT_NEAR(Part("Door_FL")->transform()->localEulerAngles().y, 0.f, 0.01f) << "swung shut";
+}
+
 }  // namespace
 }  // namespace showroom
