@@ -40,6 +40,7 @@
 #include "engine/render/filament/FilamentBackend.h"
 #endif
 #if SHOWROOM_HAVE_UI_TYPES
+#include "engine/ui/Font.h"
 #include "engine/ui/RegisterUiTypes.h"
 #endif
 #if SHOWROOM_HAVE_UI_RUNTIME
@@ -64,6 +65,26 @@ constexpr int HEADLESS_DEFAULT_FRAMES = 60;
 constexpr float MODEL_FRAME_MARGIN = 1.15f;
 // The GUI pass font, under the asset root.
 constexpr const char* GUI_FONT = "fonts/DejaVuSans.ttf";
+
+// The GUI pass hands its font to Dear ImGui, whose font reader trusts the file; a font that our
+// own check refuses is left to the built-in one instead. Empty: the built-in font.
+std::string GuiFontPath(const fs::path& root) {
+  const fs::path file = root / GUI_FONT;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return "";
+#if SHOWROOM_HAVE_UI_TYPES
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  if (!in.good() && !in.eof()) error = "cannot be read";
+  if (error.empty() && !Font::Validate(bytes, error)) error = error.empty() ? "not a usable font" : error;
+  if (!error.empty()) {
+    Log::Warning(std::string("GUI font ") + GUI_FONT + ": " + error + "; the built-in font is used");
+    return "";
+  }
+#endif
+  return file.string();
+}
 
 // A failure that ends the run with an exit code and one message.
 struct RunError {
@@ -281,7 +302,7 @@ int RunLogged(const ShowroomOptions& o, std::ostream& err) {
   std::unique_ptr<HeadlessHost> headless;
   std::unique_ptr<WindowHost> window;
   std::string error;
-  std::string font = fs::is_regular_file(root / GUI_FONT) ? (root / GUI_FONT).string() : "";
+  const std::string font = GuiFontPath(root);
   if (o.headless) headless = HeadlessHost::Create(o.backend, o.width, o.height, error, font);
   else window = WindowHost::Create(o.backend, o.width, o.height, "Showroom", error, font);
   if (!headless && !window) throw RunError{ShowroomExit::FAILURE, error};

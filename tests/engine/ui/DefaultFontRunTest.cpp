@@ -42,15 +42,16 @@ struct RootCase {
   const char* name;
   std::function<void(const fs::path& root)> change;
   const char* expected;  // in the log; empty: no default font error at all
+  bool guiFontRefused;    // the GUI pass falls back to its built-in font, with a warning
 };
 
 TEST(DefaultFontRun, ComesFromTheDataDirectoryGiven) {
   const RootCase cases[] = {
-      {"an intact copy", [](const fs::path&) {}, ""},
+      {"an intact copy", [](const fs::path&) {}, "", false},
       {"the font removed", [](const fs::path& root) { fs::remove(root / "fonts/DejaVuSans.ttf"); },
-       "Default font: fonts/DejaVuSans.ttf: cannot be read"},
+       "Default font: fonts/DejaVuSans.ttf: cannot be read", false},
       {"the font damaged", [](const fs::path& root) { DamageGlyphLocations(root / "fonts/DejaVuSans.ttf"); },
-       "points past the end of the glyph table"},
+       "points past the end of the glyph table", true},
   };
   const fs::path base = fs::temp_directory_path() / ("showroom-font-run-" + std::to_string(::getpid()));
   for (const RootCase& c : cases) {
@@ -72,6 +73,9 @@ TEST(DefaultFontRun, ComesFromTheDataDirectoryGiven) {
     } else {
       EXPECT_EQ(lines.find("Default font"), std::string::npos) << lines;
     }
+    const bool guiWarned = lines.find("GUI font fonts/DejaVuSans.ttf: ") != std::string::npos &&
+                           lines.find("the built-in font is used") != std::string::npos;
+    EXPECT_EQ(guiWarned, c.guiFontRefused) << lines;
     EXPECT_NE(lines.find("ran 3 frames"), std::string::npos) << lines;
   }
   fs::remove_all(base);
