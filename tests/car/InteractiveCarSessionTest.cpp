@@ -8,9 +8,12 @@
 #include "car/CarLights.h"
 #include "car/CarMovingPartsInfoProvider.h"
 #include "car/Door.h"
+#include "car/EngineSound.h"
 #include "car/PressTransformChange.h"
 #include "car/RadioPlay.h"
+#include "engine/anim/Animator.h"
 #include "engine/ar/ARSession.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/io/AssetStore.h"
@@ -209,6 +212,62 @@ TEST_F(InteractiveCarSessionTest, CameraViewsOpenAndCloseTheDoorsAndTheRoof) {
   EXPECT_FALSE(provider->roofCEventOpened->gameObject()->activeSelf());
   h.Step(40);
   EXPECT_NEAR(Part("Door_FL")->transform()->localEulerAngles().y, 0.f, 0.01f) << "swung shut";
+}
+
+TEST_F(InteractiveCarSessionTest, EngineButtonWiperStalkAndThrottlePedal) {
+  Play("engine-wiper.input");
+  h.Step(150);  // the view from the driver's seat has settled
+  ASSERT_NE(Car(), nullptr);
+  auto* engine = Car()->GetComponent<EngineSound>();
+  ASSERT_TRUE(engine && engine->engineSource && engine->gasSource);
+  SceneObject* button = Part("Dashboard/EngineButton");
+  SceneObject* stalk = Part("Dashboard/WiperStalk");
+  SceneObject* pedal = Part("ThrottlePedal");
+  SceneObject* arm = Part("Wiper/WiperArm");
+  ASSERT_TRUE(button && stalk && pedal && arm);
+  EXPECT_EQ(ClickableUnder({842, 157}), "EngineButton");
+  EXPECT_EQ(ClickableUnder({686, 266}), "WiperStalk");
+  EXPECT_EQ(ClickableUnder({723, 72}), "ThrottlePedal");
+  EXPECT_FALSE(engine->engineStarted);
+  const glm::vec3 buttonRest = button->transform()->localPosition();
+  const float armRest = arm->transform()->localEulerAngles().y;
+  auto degrees = [](float a) { return std::fmod(a + 540.f, 360.f) - 180.f; };
+
+  h.Step();  // frame 150: the engine button
+  EXPECT_TRUE(engine->engineStarted);
+  EXPECT_TRUE(engine->engineSource->isPlaying());
+  h.Step(5);
+  EXPECT_GT(button->transform()->localPosition().z, buttonRest.z + 0.008f) << "pressed in";
+  const float early = engine->engineSource->volume();
+  h.Step(14);
+  EXPECT_GT(engine->engineSource->volume(), early) << "the engine fades in";
+  EXPECT_NEAR(button->transform()->localPosition().z, buttonRest.z, 1e-4f) << "back out by itself";
+
+  h.Step();  // frame 170: the wiper stalk
+  auto* wiper = Part("Wiper")->GetComponent<Animator>();
+  ASSERT_NE(wiper, nullptr);
+  EXPECT_TRUE(wiper->GetBool("IsActive"));
+  float highest = 0.f;
+  for (int i = 0; i < 25; ++i) {
+    h.Step();
+    highest = std::max(highest, degrees(arm->transform()->localEulerAngles().y - armRest));
+  }
+  EXPECT_GT(highest, 60.f) << "the arm swept up the glass";
+  EXPECT_NEAR(degrees(stalk->transform()->localEulerAngles().z), 20.f, 0.01f);
+
+  h.Step(5);  // frame 200: the pedal goes down
+  EXPECT_TRUE(engine->gasSource->isPlaying());
+  EXPECT_FLOAT_EQ(engine->gasSource->volume(), 1.f);
+  h.Step(10);
+  EXPECT_NEAR(degrees(pedal->transform()->localEulerAngles().x), 15.f, 0.01f) << "held down";
+  h.Step(29);  // frames 211..239; lifted on 215
+  EXPECT_NEAR(degrees(pedal->transform()->localEulerAngles().x), 0.f, 0.01f) << "back up after the finger lifted";
+  EXPECT_EQ(ClickableUnder({686, 266}), "WiperStalk") << "the tilted stalk is under the second tap too";
+  h.Step();  // frame 240 stops the wiper, which parks at the end of its sweep
+  EXPECT_FALSE(wiper->GetBool("IsActive"));
+  h.Step(45);
+  EXPECT_NEAR(degrees(arm->transform()->localEulerAngles().y - armRest), 0.f, 0.5f) << "parked";
+  EXPECT_TRUE(wiper->IsInState(0, "Parked"));
 }
 
 }  // namespace
