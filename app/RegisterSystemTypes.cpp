@@ -15,6 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "placement/BaseObjectPlacementController.h"
+#include "placement/RegisterPlacementTypes.h"
 
 namespace showroom {
 
@@ -98,6 +99,7 @@ void RegisterSystemTypes() {
       .Field("placementPanel", &BaseObjectPlacementController::placementPanel)
       .Field("postPlacementPanel", &BaseObjectPlacementController::postPlacementPanel)
       .Coroutine("PlaceObject", &BaseObjectPlacementController::PlaceObjectByName);
+  RegisterPlacementTypes();
 }
 
 }  // namespace showroom
