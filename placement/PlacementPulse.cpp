@@ -39,7 +39,7 @@ Mesh* PlacementPulse::RingMesh() {
 }
 
 void PlacementPulse::Awake() {
-  if (auto* r = gameObject()->GetComponent<MeshRenderer>(); r && !r->mesh) r->mesh = RingMesh();
+  if (auto* r = gameObject()->GetComponentInChildren<MeshRenderer>(true); r && !r->mesh) r->mesh = RingMesh();
 }
 
 void PlacementPulse::OnEnable() {
@@ -60,7 +60,7 @@ void PlacementPulse::Update() {
 void PlacementPulse::Show(float t) {
   const float s = math::Lerp(startScale, endScale, t);
   transform()->SetLocalScale(glm::vec3(s, 1.f, s));
-  if (auto* r = gameObject()->GetComponent<MeshRenderer>()) {
+  if (auto* r = gameObject()->GetComponentInChildren<MeshRenderer>(true)) {
     if (Ref<Material> m = r->material()) {
       Color c = color;
       c.a *= 1.f - t;

@@ -12,7 +12,7 @@ class Mesh;
 
 // The placement effect: a flat ring on the floor that widens and fades out over `duration`,
 // then deactivates its own object so the object pool can hand the same copy out again. It
-// gives the MeshRenderer on its object a ring mesh when that has none.
+// gives the first MeshRenderer on or below its object a ring mesh when that has none.
 class PlacementPulse : public Component {
  public:
   float duration = 0.8f;      // seconds
