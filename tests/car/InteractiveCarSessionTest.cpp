@@ -229,6 +229,9 @@ TEST_F(InteractiveCarSessionTest, EngineButtonWiperStalkAndThrottlePedal) {
   EXPECT_EQ(ClickableUnder({686, 266}), "WiperStalk");
   EXPECT_EQ(ClickableUnder({723, 72}), "ThrottlePedal");
   EXPECT_FALSE(engine->engineStarted);
+  // Nothing sounds when the car appears: the engine and the throttle wait for their controls.
+  EXPECT_FALSE(engine->engineSource->isPlaying());
+  EXPECT_FALSE(engine->gasSource->isPlaying());
   const glm::vec3 buttonRest = button->transform()->localPosition();
   const float armRest = arm->transform()->localEulerAngles().y;
   auto degrees = [](float a) { return std::fmod(a + 540.f, 360.f) - 180.f; };
