@@ -1,11 +1,15 @@
 #include "ARSession.h"
 
+#include "ARCameraManager.h"
+#include "ARPlaneManager.h"
+#include "ARRaycastManager.h"
 #include "SimulatedARProvider.h"
 #include "UnsupportedARProvider.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegisterCoreTypes.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/RegisterRenderTypes.h"
 
 namespace showroom {
 
@@ -56,6 +60,7 @@ void ARSession::SetProvider(std::unique_ptr<ARProvider> provider) {
   ProviderSlot() = provider ? std::move(provider) : std::make_unique<UnsupportedARProvider>();
   state_ = ARSessionState::None;
   ++checkGeneration_;
+  lastAdvanceFrame_ = -1;
 }
 
 void ARSession::Reset() { SetProvider(nullptr); }
@@ -87,8 +92,16 @@ void ARSession::OnEnable() {
 }
 
 void ARSession::OnDisable() {
-  if (state_ == ARSessionState::SessionInitializing || state_ == ARSessionState::SessionTracking)
+  if (state_ == ARSessionState::SessionInitializing || state_ == ARSessionState::SessionTracking) {
     state_ = ARSessionState::Ready;
+    Provider().EndSession();
+  }
+}
+
+void ARSession::AdvanceFrame() {
+  if (Time::frameCount == lastAdvanceFrame_) return;
+  lastAdvanceFrame_ = Time::frameCount;
+  if (state_ == ARSessionState::SessionTracking) Provider().Update(Time::deltaTime);
 }
 
 void ARSession::Update() {
@@ -98,6 +111,7 @@ void ARSession::Update() {
     ARSessionState s = Provider().PollSession();
     if (s == ARSessionState::SessionTracking || s == ARSessionState::SessionInitializing) state_ = s;
   }
+  AdvanceFrame();
 }
 
 bool SetArProvider(const std::string& name) {
@@ -115,9 +129,20 @@ bool SetArProvider(const std::string& name) {
 
 void RegisterArTypes() {
   RegisterCoreTypes();
+  RegisterRenderTypes();
   auto& reg = TypeRegistry::Get();
   if (reg.Find<ARSession>()) return;
   reg.Register<ARSession>("ARSession").Base<Component>();
+  reg.Register<ARRaycastManager>("ARRaycastManager").Base<Component>();
+  reg.Register<ARPlaneManager>("ARPlaneManager")
+      .Base<Component>()
+      .Field("showPlanes", &ARPlaneManager::showPlanes)
+      .Field("planeColor", &ARPlaneManager::planeColor)
+      .Field("showFeaturePoints", &ARPlaneManager::showFeaturePoints)
+      .Field("featurePointColor", &ARPlaneManager::featurePointColor);
+  reg.Register<ARCameraManager>("ARCameraManager")
+      .Base<Component>()
+      .Field("showCameraImage", &ARCameraManager::showCameraImage);
 }
 
 }  // namespace showroom

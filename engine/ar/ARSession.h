@@ -20,6 +20,10 @@ class ARSession : public Component {
   static std::shared_ptr<AsyncOperation> CheckAvailability();
 
   static ARSessionState state() { return state_; }
+  static bool IsTracking() { return state_ == ARSessionState::SessionTracking; }
+  // Lets the provider's world move on by this frame's time, once per frame however many AR
+  // components ask (the session, the camera, the services), so their order does not matter.
+  static void AdvanceFrame();
   static ARProvider& Provider();
   // Replaces the provider and forgets the state (back to None). Null restores the default.
   static void SetProvider(std::unique_ptr<ARProvider> provider);
@@ -36,6 +40,7 @@ class ARSession : public Component {
   static inline ARSessionState state_ = ARSessionState::None;
   static inline int checkGeneration_ = 0;
   static inline int lastPollFrame_ = -1;
+  static inline int lastAdvanceFrame_ = -1;
 };
 
 // Chooses the process-wide provider by name: "unsupported" (default) or "simulated".
