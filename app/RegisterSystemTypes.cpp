@@ -14,6 +14,7 @@
 #include "engine/ar/ARSession.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "menu/RegisterMenuTypes.h"
 #include "placement/BaseObjectPlacementController.h"
 #include "placement/RegisterPlacementTypes.h"
 
@@ -100,6 +101,7 @@ void RegisterSystemTypes() {
       .Field("postPlacementPanel", &BaseObjectPlacementController::postPlacementPanel)
       .Coroutine("PlaceObject", &BaseObjectPlacementController::PlaceObjectByName);
   RegisterPlacementTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace showroom

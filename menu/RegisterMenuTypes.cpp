@@ -1,0 +1,60 @@
+#include "RegisterMenuTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/RegisterUiTypes.h"
+#include "menu/RectTransformExtensions.h"
+#include "menu/ScrollRectEx.h"
+
+namespace showroom {
+
+void RegisterMenuTypes() {
+  auto& reg = TypeRegistry::Get();
+  if (reg.Find<ScrollRectEx>()) return;
+  RegisterUiTypes();
+
+  // Scroll views and anchor presets.
+  reg.RegisterEnum<AnchorPresets>("AnchorPresets", {{"TopLeft", AnchorPresets::TopLeft},
+                                                    {"TopCenter", AnchorPresets::TopCenter},
+                                                    {"TopRight", AnchorPresets::TopRight},
+                                                    {"MiddleLeft", AnchorPresets::MiddleLeft},
+                                                    {"MiddleCenter", AnchorPresets::MiddleCenter},
+                                                    {"MiddleRight", AnchorPresets::MiddleRight},
+                                                    {"BottomLeft", AnchorPresets::BottomLeft},
+                                                    {"BottonCenter", AnchorPresets::BottonCenter},
+                                                    {"BottomRight", AnchorPresets::BottomRight},
+                                                    {"BottomStretch", AnchorPresets::BottomStretch},
+                                                    {"VertStretchLeft", AnchorPresets::VertStretchLeft},
+                                                    {"VertStretchRight", AnchorPresets::VertStretchRight},
+                                                    {"VertStretchCenter", AnchorPresets::VertStretchCenter},
+                                                    {"HorStretchTop", AnchorPresets::HorStretchTop},
+                                                    {"HorStretchMiddle", AnchorPresets::HorStretchMiddle},
+                                                    {"HorStretchBottom", AnchorPresets::HorStretchBottom},
+                                                    {"StretchAll", AnchorPresets::StretchAll}});
+  reg.RegisterEnum<PivotPresets>("PivotPresets", {{"TopLeft", PivotPresets::TopLeft},
+                                                  {"TopCenter", PivotPresets::TopCenter},
+                                                  {"TopRight", PivotPresets::TopRight},
+                                                  {"MiddleLeft", PivotPresets::MiddleLeft},
+                                                  {"MiddleCenter", PivotPresets::MiddleCenter},
+                                                  {"MiddleRight", PivotPresets::MiddleRight},
+                                                  {"BottomLeft", PivotPresets::BottomLeft},
+                                                  {"BottomCenter", PivotPresets::BottomCenter},
+                                                  {"BottomRight", PivotPresets::BottomRight}});
+  reg.Register<ScrollRectEx>("ScrollRectEx")
+      .Base<ScrollRect>()
+      .Method("SetActiveElement", &ScrollRectEx::SetActiveElement)
+      .Interface<IInitializePotentialDragHandler>()
+      .Interface<IBeginDragHandler>()
+      .Interface<IDragHandler>()
+      .Interface<IEndDragHandler>()
+      .Interface<IScrollHandler>();
+
+  // Snapping lists.
+
+  // Fading list elements.
+
+  // Button groups.
+
+  // Level builder and chrome.
+}
+
+}  // namespace showroom
