@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "menu/RectTransformExtensions.h"
+#include "menu/RegisterFadeAndGroupTypes.h"
 #include "menu/ScrollRectEx.h"
 
 namespace showroom {
@@ -50,7 +51,8 @@ void RegisterMenuTypes() {
 
   // Snapping lists.
 
-  // Fading list elements.
+  // Fading list elements and button groups.
+  RegisterFadeAndGroupTypes();
 
   // Button groups.
 
