@@ -64,8 +64,8 @@ TEST_F(CarPackageLoadTest, OneBrokenPresetLeavesTheCarWithTheOthers) {
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(PartIds(config->configurationPresets),
             (std::vector<std::string>{"exterior_red", "exterior_green", "exterior_yellow", "sport", "classic",
-                                      "panel_colour"}));
-  EXPECT_EQ(config->defaultConfigurationPresets.size(), 3u);
+                                      "panel_colour", "interior_black", "interior_beige", "interior_red"}));
+  EXPECT_EQ(config->defaultConfigurationPresets.size(), 4u);
   const auto errors = log.Lines(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
   for (const char* part : {"cars/testcar/testcar.template.json", "/configurationPresets/1",
@@ -81,8 +81,9 @@ TEST_F(CarPackageLoadTest, ABrokenDefaultPresetIsLeftOutOfBothLists) {
   ASSERT_TRUE(car) << error;
   auto* config = car->Root()->GetComponent<CarObject>();
   ASSERT_NE(config, nullptr);
-  EXPECT_EQ(config->configurationPresets.size(), 6u);
-  EXPECT_EQ(PartIds(config->defaultConfigurationPresets), (std::vector<std::string>{"exterior_red", "panel_colour"}));
+  EXPECT_EQ(config->configurationPresets.size(), 9u);
+  EXPECT_EQ(PartIds(config->defaultConfigurationPresets),
+            (std::vector<std::string>{"exterior_red", "panel_colour", "interior_black"}));
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u) << ::testing::PrintToString(log.Lines());
 }
 
@@ -98,7 +99,7 @@ TEST_F(CarPackageLoadTest, ABrokenMaterialFailsItsPresetNotTheListsOrder) {
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(PartIds(config->configurationPresets),
             (std::vector<std::string>{"exterior_red", "exterior_blue", "exterior_green", "exterior_yellow", "sport",
-                                      "classic"}));
+                                      "classic", "interior_black", "interior_beige", "interior_red"}));
   const auto errors = log.Lines(LogLevel::Error);
   ASSERT_FALSE(errors.empty());
   for (const char* part : {"presets/testcar/panel_colour.asset.json", "materials/testcar/panel_blue.asset.json"})

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetStore.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderLoaders.h"
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ class PresetDataTest : public ::testing::Test {
   void SetUp() override {
     RegisterConfigTypes();
     store.SetRoot(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(store);  // the presets' menu pictures are sprites over PNG files
   }
   template <typename T> std::shared_ptr<T> Load(const std::string& path) {
     std::string error;
