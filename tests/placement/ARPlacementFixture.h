@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "../app/AppFixture.h"
@@ -27,7 +28,9 @@ template <typename T> class ARPlacementFixture {
  public:
   static constexpr glm::vec2 UI_BUTTON{1180.f, 80.f};
 
-  explicit ARPlacementFixture(const char* typeName = nullptr) {
+  // `prepare` runs on the controller's object before the controller is added (components the
+  // controller finds on creation).
+  explicit ARPlacementFixture(const char* typeName = nullptr, std::function<void(SceneObject*)> prepare = {}) {
     Screen::SetSize(1280, 720);
     if (typeName && !TypeRegistry::Get().Find<T>())
       TypeRegistry::Get().Register<T>(typeName).template Base<ARObjectPlacementController>();
@@ -54,6 +57,7 @@ template <typename T> class ARPlacementFixture {
 
     SceneObject* placerObj = f.placer->gameObject();
     s.DestroyImmediate(f.placer);
+    if (prepare) prepare(placerObj);
     placer = placerObj->AddComponent<T>();
     placer->placementPanel = f.notification;
     placer->postPlacementPanel = f.postPanel;
