@@ -5,6 +5,8 @@
 #include "menu/RectTransformExtensions.h"
 #include "menu/RegisterFadeAndGroupTypes.h"
 #include "menu/ScrollRectEx.h"
+#include "menu/ScrollRectSnap.h"
+#include "menu/ScrollSnapSimple.h"
 
 namespace showroom {
 
@@ -50,6 +52,28 @@ void RegisterMenuTypes() {
       .Interface<IScrollHandler>();
 
   // Snapping lists.
+  reg.Register<ScrollRectSnap>("ScrollRectSnap")
+      .Base<Component>()
+      .Field("step", &ScrollRectSnap::step)
+      .Field("slideOffset", &ScrollRectSnap::slideOffset)
+      .Field("doubleSideFade", &ScrollRectSnap::doubleSideFade)
+      .Method("InitFadableObjects", &ScrollRectSnap::InitFadableObjects)
+      .Method("ResetVisibility", &ScrollRectSnap::ResetVisibility)
+      .Method("OnBeingMoved", &ScrollRectSnap::OnBeingMoved)
+      .Interface<IBeginDragHandler>()
+      .Interface<IDragHandler>()
+      .Interface<IEndDragHandler>();
+  reg.Register<ScrollSnapSimple>("ScrollSnapSimple")
+      .Base<Component>()
+      .Field("step", &ScrollSnapSimple::step)
+      .Field("speed", &ScrollSnapSimple::speed)
+      .Method("SetElementToTheMiddleByIndex", &ScrollSnapSimple::SetElementToTheMiddleByIndex)
+      .Method("OnValuChanged", &ScrollSnapSimple::OnValuChanged)
+      .Method("InitFadable", &ScrollSnapSimple::InitFadable)
+      .Interface<IBeginDragHandler>()
+      .Interface<IDragHandler>()
+      .Interface<IEndDragHandler>()
+      .Interface<IScrollHandler>();
 
   // Fading list elements and button groups.
   RegisterFadeAndGroupTypes();
