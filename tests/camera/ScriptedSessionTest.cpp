@@ -1,57 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include "app/AppController.h"
-#include "app/RegisterSystemTypes.h"
 #include "camera/CameraCtrl.h"
 #include "camera/CameraViewSwitcher.h"
-#include "engine/ar/ARSession.h"
 #include "engine/core/MathUtil.h"
-#include "engine/io/AssetStore.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/SceneFile.h"
-#include "engine/platform/TestHarness.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderLoaders.h"
 #include "engine/render/Screen.h"
+#include "tests/app/MainSceneSession.h"
 
 namespace showroom {
 namespace {
 
 // The shipped main scene driven by the shipped input scripts of data/input at the frame time
 // the headless runs use, checked frame by frame against the orbit camera's formulas.
-class ScriptedSessionTest : public ::testing::Test {
+class ScriptedSessionTest : public MainSceneSession {
  protected:
-  static constexpr float DT = 0.0333f;
-
-  void SetUp() override {
-    RegisterSystemTypes();
-    ARSession::Reset();
-    Screen::SetSize(1280, 720);
-    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
-    RegisterRenderLoaders(AssetStore::Get());
-    prefsFile = std::filesystem::temp_directory_path() / ("showroom-camera-session-" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(prefsFile);
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    AppController::SetPreferenceStore(prefs.get());
-  }
-  void TearDown() override {
-    AppController::SetPreferenceStore(nullptr);
-    std::filesystem::remove(prefsFile);
-    ARSession::Reset();
-    Scene::SetActive(nullptr);
-  }
   // Loads the scene and the script, then runs frames 0..14: the car is placed and targeted.
   void Start(const char* script) {
-    Scene::SetActive(&h.scene());
-    std::string error;
-    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
-    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / script, error);
-    ASSERT_TRUE(s) << error;
-    h.SetScript(std::move(*s));
+    LoadMainScene();
+    Play(script);
     h.Step(15);
     Camera* cam = Camera::MainOf(h.scene());
     ASSERT_NE(cam, nullptr);
@@ -66,9 +34,6 @@ class ScriptedSessionTest : public ::testing::Test {
     cur = cur + (wanted - cur) * 2.f * DT;
   }
 
-  TestHarness h{DT};
-  std::filesystem::path prefsFile;
-  std::unique_ptr<PreferenceStore> prefs;
   CameraCtrl* ctrl = nullptr;
   Camera* camera = nullptr;
 };

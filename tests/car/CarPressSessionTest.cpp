@@ -1,57 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include "app/AppController.h"
-#include "app/RegisterSystemTypes.h"
 #include "car/CarPressed.h"
 #include "car/Door.h"
-#include "engine/ar/ARSession.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
-#include "engine/io/AssetStore.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/TestHarness.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderLoaders.h"
-#include "engine/render/Screen.h"
+#include "tests/app/MainSceneSession.h"
 
 namespace showroom {
 namespace {
 
 // The shipped main scene driven by data/input/drag-car.input at the frame time of the headless
 // runs: a tap on the driver door, then a press held on the car.
-class CarPressSessionTest : public ::testing::Test {
+class CarPressSessionTest : public MainSceneSession {
  protected:
-  static constexpr float DT = 0.0333f;
-
   void SetUp() override {
-    RegisterSystemTypes();
-    ARSession::Reset();
-    Screen::SetSize(1280, 720);
-    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
-    RegisterRenderLoaders(AssetStore::Get());
-    prefsFile = std::filesystem::temp_directory_path() / ("showroom-car-press-" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(prefsFile);
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    AppController::SetPreferenceStore(prefs.get());
-    Scene::SetActive(&h.scene());
-    std::string error;
-    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
-    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / "drag-car.input", error);
-    ASSERT_TRUE(s) << error;
-    h.SetScript(std::move(*s));
-  }
-  void TearDown() override {
-    AppController::SetPreferenceStore(nullptr);
-    std::filesystem::remove(prefsFile);
-    ARSession::Reset();
-    Scene::SetActive(nullptr);
+    MainSceneSession::SetUp();
+    LoadMainScene();
+    Play("drag-car.input");
   }
   // What the ray through a pixel meets first on a layer.
   Collider* Under(glm::vec2 pixel, const char* layer) {
@@ -60,9 +30,6 @@ class CarPressSessionTest : public ::testing::Test {
     return hit ? hit->collider.Get() : nullptr;
   }
 
-  TestHarness h{DT};
-  std::filesystem::path prefsFile;
-  std::unique_ptr<PreferenceStore> prefs;
 };
 
 TEST_F(CarPressSessionTest, TapOpensTheDoorAndAHeldPressCountsAfterHalfASecond) {

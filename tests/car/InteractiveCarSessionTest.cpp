@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include "app/AppController.h"
-#include "app/RegisterSystemTypes.h"
 #include "car/CarLights.h"
 #include "car/CarMovingPartsInfoProvider.h"
 #include "car/Door.h"
@@ -12,61 +8,27 @@
 #include "car/PressTransformChange.h"
 #include "car/RadioPlay.h"
 #include "engine/anim/Animator.h"
-#include "engine/ar/ARSession.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
-#include "engine/io/AssetStore.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/SceneFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/TestHarness.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderLoaders.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "tests/app/MainSceneSession.h"
 
 namespace showroom {
 namespace {
 
 // The shipped main scene driven by the input scripts of the car's interactive parts, at the frame
 // time of the headless runs that take their screenshots.
-class InteractiveCarSessionTest : public ::testing::Test {
+class InteractiveCarSessionTest : public MainSceneSession {
  protected:
-  static constexpr float DT = 0.0333f;
-
   void SetUp() override {
-    RegisterSystemTypes();
-    ARSession::Reset();
-    Screen::SetSize(1280, 720);
-    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
-    RegisterRenderLoaders(AssetStore::Get());
-    prefsFile = std::filesystem::temp_directory_path() / ("showroom-car-parts-" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(prefsFile);
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    AppController::SetPreferenceStore(prefs.get());
-    Scene::SetActive(&h.scene());
-    std::string error;
-    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
-  }
-  void TearDown() override {
-    AppController::SetPreferenceStore(nullptr);
-    std::filesystem::remove(prefsFile);
-    ARSession::Reset();
-    Scene::SetActive(nullptr);
-  }
-  void Play(const std::string& script) {
-    std::string error;
-    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / script, error);
-    ASSERT_TRUE(s) << error;
-    h.SetScript(std::move(*s));
-  }
-  SceneObject* Car() {
-    AppController* app = AppController::instance.Get();
-    return app ? app->currentCarGameobject.Get() : nullptr;
+    MainSceneSession::SetUp();
+    LoadMainScene();
   }
   SceneObject* Part(const std::string& path) {
     Transform* t = Car()->transform()->Find(path);
@@ -80,9 +42,6 @@ class InteractiveCarSessionTest : public ::testing::Test {
   }
   static float Lerp(MeshRenderer* r) { return r->sharedMaterials()[0]->GetFloat("_LMLerp"); }
 
-  TestHarness h{DT};
-  std::filesystem::path prefsFile;
-  std::unique_ptr<PreferenceStore> prefs;
 };
 
 TEST_F(InteractiveCarSessionTest, TappingTheDoorSwingsItOpenWhileItsLightBlends) {
