@@ -1,4 +1,5 @@
 #include "engine/render/filament/FilamentBackend.h"
+#include "engine/render/CameraBackground.h"
 
 #include <algorithm>
 #include <cmath>
@@ -325,6 +326,18 @@ struct FilamentBackend::Impl {
         device.SetClearColor(cam->backgroundColor.ToVec4());
     }
 
+    // The AR camera picture, uploaded only when it changed.
+    void SyncBackground() {
+        if (CameraBackground::version == backgroundVersion) return;
+        backgroundVersion = CameraBackground::version;
+        if (CameraBackground::enabled)
+            device.SetBackgroundImage(CameraBackground::rgba.data(), uint32_t(CameraBackground::width),
+                                      uint32_t(CameraBackground::height));
+        else
+            device.ClearBackgroundImage();
+    }
+    uint64_t backgroundVersion = 0;
+
     void SyncLights(Scene& scene) {
         bool sun = false;
         for (Light* l : Light::Active()) {
@@ -411,6 +424,7 @@ struct FilamentBackend::Impl {
         CollectGarbage();
         ReportRoom();
         SyncCamera(scene);
+        SyncBackground();
         SyncLights(scene);
         SyncOverlay();
         stats.renderables = renderers.size();

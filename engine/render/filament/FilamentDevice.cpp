@@ -243,6 +243,23 @@ struct FilamentDevice::Impl {
 
     std::vector<OverlayQuad> overlayQuads;
     std::vector<OverlayTriangle> overlayTriangles;
+
+    // The picture behind the scene: a full-screen quad in a view of its own, drawn first and
+    // without post-processing so it shows as given; the 3D view is then blended over it.
+    struct Background {
+        fl::View* view = nullptr;
+        fl::Scene* scene = nullptr;
+        fl::Camera* camera = nullptr;
+        utils::Entity cameraEntity;
+        utils::Entity quad;
+        fl::VertexBuffer* vertices = nullptr;
+        fl::IndexBuffer* indices = nullptr;
+        fl::MaterialInstance* instance = nullptr;
+        fl::Texture* texture = nullptr;
+        uint32_t width = 0, height = 0;
+        bool shown = false;
+    } background;
+
     std::function<void()> guiCallback;
     bool inGui = false;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
@@ -428,6 +445,70 @@ struct FilamentDevice::Impl {
         }
     }
 
+    void DestroyBackground() {
+        Background& b = background;
+        if (b.quad) {
+            b.scene->remove(b.quad);
+            engine->destroy(b.quad);
+            utils::EntityManager::get().destroy(b.quad);
+        }
+        if (b.instance) engine->destroy(b.instance);
+        if (b.texture) engine->destroy(b.texture);
+        if (b.vertices) engine->destroy(b.vertices);
+        if (b.indices) engine->destroy(b.indices);
+        if (b.camera) engine->destroyCameraComponent(b.cameraEntity);
+        if (b.cameraEntity) utils::EntityManager::get().destroy(b.cameraEntity);
+        if (b.view) engine->destroy(b.view);
+        if (b.scene) engine->destroy(b.scene);
+        b = Background{};
+    }
+
+    void MakeBackground() {
+        Background& b = background;
+        b.scene = engine->createScene();
+        b.view = engine->createView();
+        b.cameraEntity = utils::EntityManager::get().create();
+        b.camera = engine->createCamera(b.cameraEntity);
+        b.camera->setProjection(fl::Camera::Projection::ORTHO, -1.0, 1.0, -1.0, 1.0, 0.0, 2.0);
+        b.view->setScene(b.scene);
+        b.view->setCamera(b.camera);
+        b.view->setViewport({0, 0, width, height});
+        b.view->setPostProcessingEnabled(false);
+        b.view->setShadowingEnabled(false);
+        // Clip space corners at depth 1 in front of the camera; v = 0 is the picture's top row.
+        static const float verts[] = {-1, -1, -1, 0, 1, 1, -1, -1, 1, 1, 1, 1, -1, 1, 0, -1, 1, -1, 0, 0};
+        static const uint16_t idx[] = {0, 1, 2, 0, 2, 3};
+        b.vertices = fl::VertexBuffer::Builder()
+                         .vertexCount(4)
+                         .bufferCount(1)
+                         .attribute(fl::VertexAttribute::POSITION, 0, fl::VertexBuffer::AttributeType::FLOAT3, 0, 20)
+                         .attribute(fl::VertexAttribute::UV0, 0, fl::VertexBuffer::AttributeType::FLOAT2, 12, 20)
+                         .build(*engine);
+        b.vertices->setBufferAt(*engine, 0, fl::VertexBuffer::BufferDescriptor(verts, sizeof(verts)));
+        b.indices = fl::IndexBuffer::Builder().indexCount(6).bufferType(fl::IndexBuffer::IndexType::USHORT).build(*engine);
+        b.indices->setBuffer(*engine, fl::IndexBuffer::BufferDescriptor(idx, sizeof(idx)));
+        const MaterialRec& unlit = materials[static_cast<int>(ShaderKind::Unlit)];
+        b.instance = unlit.material->createInstance();
+        ApplyDefaults(b.instance, unlit);
+        b.quad = utils::EntityManager::get().create();
+        fl::RenderableManager::Builder(1)
+            .boundingBox({{-1, -1, -1}, {1, 1, 1}})
+            .geometry(0, fl::RenderableManager::PrimitiveType::TRIANGLES, b.vertices, b.indices)
+            .material(0, b.instance)
+            .culling(false)
+            .castShadows(false)
+            .receiveShadows(false)
+            .build(*engine, b.quad);
+        b.scene->addEntity(b.quad);
+    }
+
+    void ShowBackground(bool on) {
+        background.shown = on;
+        view->setBlendMode(on ? fl::View::BlendMode::TRANSLUCENT : fl::View::BlendMode::OPAQUE);
+        // The environment's sky would cover the picture.
+        scene->setSkybox(on ? nullptr : skybox);
+    }
+
     void PrepareGui() {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - lastFrame).count();
@@ -460,6 +541,7 @@ FilamentDevice::Impl::~Impl() {
     utils::EntityManager::get().destroy(sun);
     for (auto& [id, i] : instances) engine->destroy(i.instance);
     if (fallbackInstance) engine->destroy(fallbackInstance);
+    DestroyBackground();
     for (auto& [id, m] : meshes) {
         engine->destroy(m.vertices);
         engine->destroy(m.indices);
@@ -612,6 +694,7 @@ void FilamentDevice::Resize(uint32_t width, uint32_t height) {
     }
     d.view->setViewport({0, 0, width, height});
     d.uiView->setViewport({0, 0, width, height});
+    if (d.background.view) d.background.view->setViewport({0, 0, width, height});
     d.gui->setDisplaySize(static_cast<int>(width), static_cast<int>(height));
     d.UpdateProjection();
 }
@@ -1117,7 +1200,7 @@ bool FilamentDevice::LoadEnvironment(const std::string& iblKtxPath, const std::s
         auto* skyBundle = new image::KtxBundle(skyBytes.data(), static_cast<uint32_t>(skyBytes.size()));
         d.skyboxTexture = image::ktx::createTexture(d.engine, skyBundle, false);
         d.skybox = fl::Skybox::Builder().environment(d.skyboxTexture).intensity(intensity).build(*d.engine);
-        d.scene->setSkybox(d.skybox);
+        d.scene->setSkybox(d.background.shown ? nullptr : d.skybox);
     }
     return true;
 }
@@ -1135,6 +1218,48 @@ void FilamentDevice::ClearEnvironment() {
     d.iblTexture = nullptr;
     d.skyboxTexture = nullptr;
 }
+
+void FilamentDevice::SetBackgroundImage(const uint8_t* rgba, uint32_t width, uint32_t height) {
+    Impl& d = *impl_;
+    if (!rgba || width == 0 || height == 0 || width > 4096 || height > 4096) {
+        ClearBackgroundImage();
+        return;
+    }
+    if (!d.background.view) d.MakeBackground();
+    Impl::Background& b = d.background;
+    if (!b.texture || b.width != width || b.height != height) {
+        if (b.texture) d.engine->destroy(b.texture);
+        // Stored as given (no sRGB decode): the view has no post-processing to encode it again.
+        b.texture = fl::Texture::Builder()
+                        .width(width)
+                        .height(height)
+                        .levels(1)
+                        .format(fl::Texture::InternalFormat::RGBA8)
+                        .sampler(fl::Texture::Sampler::SAMPLER_2D)
+                        .build(*d.engine);
+        b.width = width;
+        b.height = height;
+        fl::TextureSampler linear(fl::TextureSampler::MinFilter::LINEAR, fl::TextureSampler::MagFilter::LINEAR,
+                                  fl::TextureSampler::WrapMode::CLAMP_TO_EDGE);
+        b.instance->setParameter("mainTex", b.texture, linear);
+    }
+    std::size_t bytes = std::size_t(width) * height * 4;
+    auto* copy = new uint8_t[bytes];
+    std::memcpy(copy, rgba, bytes);
+    b.texture->setImage(*d.engine, 0,
+                        fl::Texture::PixelBufferDescriptor(copy, bytes, fl::Texture::Format::RGBA, fl::Texture::Type::UBYTE,
+                                                           [](void* buffer, size_t, void*) {
+                                                               delete[] static_cast<uint8_t*>(buffer);
+                                                           }));
+    d.ShowBackground(true);
+}
+
+void FilamentDevice::ClearBackgroundImage() {
+    Impl& d = *impl_;
+    if (d.background.shown) d.ShowBackground(false);
+}
+
+bool FilamentDevice::HasBackgroundImage() const { return impl_->background.shown; }
 
 void FilamentDevice::SetClearColor(const glm::vec4& rgba) {
     impl_->clearColor = rgba;
@@ -1178,6 +1303,7 @@ bool FilamentDevice::RenderFrame() {
         d.Drained();
         return false;
     }
+    if (d.background.shown) d.renderer->render(d.background.view);
     d.renderer->render(d.view);
     d.renderer->render(d.uiView);
     d.renderer->endFrame();
@@ -1195,6 +1321,7 @@ std::vector<uint8_t> FilamentDevice::ReadPixels() {
             d.engine->flushAndWait();
             continue;
         }
+        if (d.background.shown) d.renderer->render(d.background.view);
         d.renderer->render(d.view);
         d.renderer->render(d.uiView);
         d.renderer->readPixels(0, 0, d.width, d.height,

@@ -85,6 +85,12 @@ public:
     void ClearEnvironment();
     // Background where nothing (no skybox) is drawn; written to the target as given.
     void SetClearColor(const glm::vec4& rgba);
+    // A picture (RGBA8, rows top-down) stretched over the whole view behind the 3D scene and
+    // shown as given, below everything else; the skybox is left out while it shows. Pictures
+    // larger than 4096 pixels a side are refused (nothing is shown).
+    void SetBackgroundImage(const uint8_t* rgba, uint32_t width, uint32_t height);
+    void ClearBackgroundImage();
+    bool HasBackgroundImage() const;
 
     // UI overlay for the next frames (kept until replaced), drawn over the 3D view in list order,
     // quads before triangles.

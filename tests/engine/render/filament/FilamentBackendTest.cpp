@@ -15,6 +15,7 @@
 #include "engine/io/AssetStore.h"
 #include "engine/io/SceneFile.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBackground.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelImporter.h"
@@ -367,6 +368,39 @@ TEST_F(FilamentBackendTest, OverlayQuadsDrawOverTheScene) {
     EXPECT_LT(above.b, 40);
     backend_->SetOverlay({});
     EXPECT_LT(Pixel(Read(), W / 4, H * 3 / 4).b, 40);
+}
+
+TEST_F(FilamentBackendTest, CameraBackgroundShowsAsGivenBehindTheScene) {
+    // A picture of a reddish top half over a greenish bottom half, at another size than the view.
+    constexpr int PW = 40, PH = 30;
+    std::vector<uint8_t> picture;
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x) {
+            if (y < PH / 2) picture.insert(picture.end(), {200, 60, 40, 255});
+            else picture.insert(picture.end(), {30, 170, 90, 255});
+        }
+    auto paint = std::make_shared<Material>(Shader::Find("Showroom/Unlit"), "White");
+    AddQuad("Quad", {0, 0, 3}, {paint.get()}, 0.3f);
+    CameraBackground::Set(PW, PH, picture);
+    std::vector<uint8_t> px = Read();
+    Rgb top = Pixel(px, 4, 4), bottom = Pixel(px, W - 5, H - 5), middle = Centre(px);
+    EXPECT_NEAR(top.r, 200, 3);
+    EXPECT_NEAR(top.g, 60, 3);
+    EXPECT_NEAR(top.b, 40, 3);
+    EXPECT_NEAR(bottom.r, 30, 3);
+    EXPECT_NEAR(bottom.g, 170, 3);
+    EXPECT_NEAR(bottom.b, 90, 3);
+    // The scene stays in front of it.
+    EXPECT_GT(middle.Sum(), 3 * 220);
+
+    // A new picture replaces it; clearing it brings back the camera's background colour.
+    for (size_t i = 0; i < picture.size(); i += 4) picture[i] = 0, picture[i + 1] = 0, picture[i + 2] = 250;
+    CameraBackground::Set(PW, PH, picture);
+    EXPECT_GT(Pixel(Read(), 4, 4).b, 240);
+    CameraBackground::Clear();
+    px = Read();
+    EXPECT_LT(Pixel(px, 4, 4).Sum(), 10);
+    EXPECT_GT(Centre(px).Sum(), 3 * 220);
 }
 
 TEST_F(FilamentBackendTest, ThousandsOfObjectsComeAndGoBetweenFrames) {
