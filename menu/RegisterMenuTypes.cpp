@@ -4,6 +4,7 @@
 #include "engine/ui/RegisterUiTypes.h"
 #include "menu/RectTransformExtensions.h"
 #include "menu/RegisterFadeAndGroupTypes.h"
+#include "menu/RegisterMenuLevelTypes.h"
 #include "menu/ScrollRectEx.h"
 #include "menu/ScrollRectSnap.h"
 #include "menu/ScrollSnapSimple.h"
@@ -81,6 +82,7 @@ void RegisterMenuTypes() {
   // Button groups.
 
   // Level builder and chrome.
+  RegisterMenuLevelTypes();
 }
 
 }  // namespace showroom
