@@ -18,9 +18,9 @@ void ScrollRectSnap::Awake() { FindParts(); }
 // The scroll view and its content, found on creation; looked up again while missing (a list
 // built in code may get its content after this component).
 bool ScrollRectSnap::FindParts() {
-  if (!scrollRect) scrollRect = GetComponent<ScrollRectEx>();
-  if (!contentRectTransform && scrollRect) contentRectTransform = scrollRect->content.Get();
-  return contentRectTransform != nullptr;
+  if (!scrollRect) scrollRect = Ref<ScrollRectEx>(GetComponent<ScrollRectEx>());
+  if (!contentRectTransform && scrollRect) contentRectTransform = scrollRect->content;
+  return bool(contentRectTransform);
 }
 
 void ScrollRectSnap::Update() {

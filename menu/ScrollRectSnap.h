@@ -3,6 +3,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
@@ -59,12 +60,13 @@ class ScrollRectSnap : public Component, public IBeginDragHandler, public IDragH
   void CalculateTergetPosition();
 
   float speed = 5.f;
-  ScrollRectEx* scrollRect = nullptr;
+  // Held weakly: the list may outlive its parts.
+  Ref<ScrollRectEx> scrollRect;
   bool movementNeeded = false;
   float targetPosition = 0.f;
   std::unique_ptr<IFadeHandler> fadeHandler;
   bool turboScroll = false;
-  RectTransform* contentRectTransform = nullptr;
+  Ref<RectTransform> contentRectTransform;
 };
 
 }  // namespace showroom

@@ -20,9 +20,9 @@ constexpr float kStartSpeed = 5.f;
 void ScrollSnapSimple::Awake() { FindParts(); }
 
 bool ScrollSnapSimple::FindParts() {
-  if (!scrollRect) scrollRect = GetComponent<ScrollRect>();
-  if (!contentRectTransform && scrollRect) contentRectTransform = scrollRect->content.Get();
-  return contentRectTransform != nullptr;
+  if (!scrollRect) scrollRect = Ref<ScrollRect>(GetComponent<ScrollRect>());
+  if (!contentRectTransform && scrollRect) contentRectTransform = scrollRect->content;
+  return bool(contentRectTransform);
 }
 
 void ScrollSnapSimple::Update() {

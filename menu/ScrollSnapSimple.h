@@ -5,6 +5,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
@@ -59,8 +60,9 @@ class ScrollSnapSimple : public Component,
   bool movementNeeded = false;
   float targetPosition = 0.f;
   Action<int> actionOnSnap;  // this list reports no snap
-  RectTransform* contentRectTransform = nullptr;
-  ScrollRect* scrollRect = nullptr;
+  Ref<RectTransform> contentRectTransform;
+  // Held weakly: the list may outlive its parts.
+  Ref<ScrollRect> scrollRect;
   float timer = 0.2f;
   std::unique_ptr<IFadeHandler> fadeHandlerDoubleSided;
 };

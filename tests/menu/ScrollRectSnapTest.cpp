@@ -273,6 +273,22 @@ TEST_F(ScrollRectSnapTest, ASidewaysDragOnAColumnSnapsTheListAroundIt) {
   EXPECT_EQ(snaps, std::vector<int>{1});
 }
 
+TEST_F(ScrollRectSnapTest, AListWhoseContentIsGoneDoesNothing) {
+  RecordSnaps();
+  TargetAfterDragEndAt(-900);
+  ASSERT_TRUE(snap->IsMoving());
+  scene().DestroyImmediate(content->gameObject());
+  h.Step(3);
+  PointerEventData e;
+  snap->OnBeginDrag(e);
+  snap->OnEndDrag(e);
+  snap->SetTargetByIndex(2, 0);
+  snap->InitFadableObjects();
+  snap->OnBeingMoved();
+  h.Step(3);
+  EXPECT_TRUE(snaps.empty());
+}
+
 TEST(ScrollRectSnapRegistration, SettingsAndOperationsForSceneFiles) {
   RegisterMenuTypes();
   const TypeDesc* d = TypeRegistry::Get().Find("ScrollRectSnap");
