@@ -90,6 +90,24 @@ TEST_F(ScrollSnapSimpleTest, DragEndSnapsToTheNearestStepWithoutLeanOrLimits) {
   }
 }
 
+TEST_F(ScrollSnapSimpleTest, AScriptedDragEndsOnTheNearestElement) {
+  ScrollSnapSimple* s = SettledSnap();
+  Down(0, {1280, 720});
+  h.Step();
+  for (int i = 1; i <= 10; ++i) {
+    Move(0, {1280.f - 40.f * i, 720});
+    h.Step();
+  }
+  EXPECT_NEAR(content->anchoredPosition().x, -360.f, 1e-3f);  // 9 moves after the threshold
+  EXPECT_FALSE(s->IsMoving());
+  Up(0);
+  h.Step();
+  EXPECT_TRUE(s->IsMoving());
+  EXPECT_FLOAT_EQ(s->TargetPosition(), -450.f);  // k -0.8
+  ASSERT_TRUE(h.StepUntil([&] { return !s->IsMoving(); }, 120));
+  EXPECT_NEAR(content->anchoredPosition().x, -450.f, 0.05f);
+}
+
 TEST_F(ScrollSnapSimpleTest, GlidesXToTheTargetAndYToZeroThenStops) {
   ScrollSnapSimple* s = SettledSnap();
   EXPECT_FLOAT_EQ(TargetAfterDragEndAt(s, {-600, 80}), -450.f);
