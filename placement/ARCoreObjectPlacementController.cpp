@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "placement/SurfaceHit.h"
 
 namespace showroom {
 
@@ -12,8 +13,9 @@ bool ARCoreObjectPlacementController::GetARPoint(glm::vec3& targetPosition) {
   // Its callers have already required exactly one touch.
   if (!raycastManager) return false;
   if (!raycastManager->Raycast(Input::Current().GetTouch(0).position, hitResults, TrackableType::All)) return false;
-  if (hitResults.empty()) return false;
-  targetPosition = hitResults[0].pose.position;
+  const ARRaycastHit* hit = SurfaceHit(hitResults);
+  if (!hit) return false;
+  targetPosition = hit->pose.position;
   return true;
 }
 

@@ -9,7 +9,8 @@ namespace showroom {
 
 // The AR controller of this build, the one the application controller looks up in AR mode: its
 // points come from the AR ray-cast service on the same scene object, cast against trackables of
-// every kind, nearest hit first.
+// every kind; the nearest hit on a found surface wins over planes extended to infinity
+// (SurfaceHit).
 class ARCoreObjectPlacementController : public ARObjectPlacementController {
  public:
   ARCoreObjectPlacementController() = default;

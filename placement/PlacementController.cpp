@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "placement/ARObjectPlacementController.h"
+#include "placement/SurfaceHit.h"
 
 namespace showroom {
 
@@ -39,9 +40,10 @@ void PlacementController::MoveItem(glm::vec2 screenPosition) {
   Transform* target = targetObject.Get();
   if (!target) return;
   if (!target->gameObject()->activeSelf()) target->gameObject()->SetActive(true);
-  if (!raycastManager || !raycastManager->Raycast(screenPosition, hitResults, TrackableType::All) || hitResults.empty())
-    return;
-  target->SetPosition(hitResults[0].pose.position);
+  if (!raycastManager || !raycastManager->Raycast(screenPosition, hitResults, TrackableType::All)) return;
+  const ARRaycastHit* hit = SurfaceHit(hitResults);
+  if (!hit) return;
+  target->SetPosition(hit->pose.position);
   placementPosition = target->position();
 }
 

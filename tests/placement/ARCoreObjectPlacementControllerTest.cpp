@@ -34,7 +34,7 @@ class ARCoreObjectPlacement : public ::testing::Test {
   std::unique_ptr<test::ARPlacementFixture<ARCoreObjectPlacementController>> a;
 };
 
-TEST_F(ARCoreObjectPlacement, PlacesTheCarAtTheNearestHitOfAnyKindUnderTheTap) {
+TEST_F(ARCoreObjectPlacement, PlacesTheCarOnTheNearestFoundSurfaceUnderTheTap) {
   SceneObject* car = a->LoadCar();
   ASSERT_FALSE(a->f.app->SimpleMode());
   EXPECT_EQ(a->f.app->arObjectPlace.Get(), a->placer) << "the controller the app looks up in AR mode";
@@ -47,21 +47,42 @@ TEST_F(ARCoreObjectPlacement, PlacesTheCarAtTheNearestHitOfAnyKindUnderTheTap) {
   EXPECT_NEAR(car->transform()->position().y, 0.f, 1e-4f) << "on the floor";
   EXPECT_GT(car->transform()->position().x, 0.1f) << "right of the centre is +x";
 
-  // A table top 0.7 m up, off to the side: every kind is asked for, so its plane extended to
-  // infinity lies nearer than the floor under any tap and takes the car.
+  // A table top 0.7 m up, off to the side. Every kind is asked for, so its plane extended to
+  // infinity is the nearest hit under any tap; the floor found under the finger still wins.
   ARPlane table = TestFloorProvider::Floor(2, 0.3f);
   table.pose.position = {0.5f, 0.7f, 0.f};
   floor->planes.push_back(table);
-  a->f.notification->SetActive(true);
+  auto* service = a->placer->gameObject()->GetComponent<ARRaycastManager>();
   std::vector<ARRaycastHit> hits;
   const glm::vec2 centre{640.f, 360.f};
-  ASSERT_TRUE(a->placer->gameObject()->GetComponent<ARRaycastManager>()->Raycast(centre, hits, TrackableType::All));
-  ASSERT_GE(hits.size(), 2u);
+  ASSERT_TRUE(service->Raycast(centre, hits, TrackableType::All));
+  ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].hitType, TrackableType::PlaneWithinInfinity);
+  EXPECT_EQ(hits[1].hitType, TrackableType::PlaneWithinPolygon);
+  a->f.notification->SetActive(true);
   a->Tap(centre);
   a->f.h.Step(31);
-  EXPECT_NEAR(glm::length(car->transform()->position() - glm::vec3(0.f, 0.7f, 0.f)), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::length(car->transform()->position() - hits[1].pose.position), 0.f, 1e-4f) << "on the floor";
+  EXPECT_NEAR(car->transform()->position().y, 0.f, 1e-4f);
+
+  // Over the table itself its top is the nearest found surface.
+  const glm::vec2 overTable{900.f, 360.f};  // 0.29 m right of the centre at table height
+  ASSERT_TRUE(service->Raycast(overTable, hits, TrackableType::All));
+  ASSERT_EQ(hits[0].hitType, TrackableType::PlaneWithinPolygon);
+  a->f.notification->SetActive(true);
+  a->Tap(overTable);
+  a->f.h.Step(31);
+  EXPECT_NEAR(car->transform()->position().y, 0.7f, 1e-4f);
+
+  // Beyond every found surface only extensions are hit: the nearest of them is taken.
+  const glm::vec2 corner{10.f, 10.f};
+  ASSERT_TRUE(service->Raycast(corner, hits, TrackableType::All));
+  for (const ARRaycastHit& h : hits) EXPECT_EQ(h.hitType, TrackableType::PlaneWithinInfinity);
+  a->f.notification->SetActive(true);
+  a->Tap(corner);
+  a->f.h.Step(31);
   EXPECT_NEAR(glm::length(car->transform()->position() - hits[0].pose.position), 0.f, 1e-4f);
+  EXPECT_NEAR(car->transform()->position().y, 0.7f, 1e-4f);
 }
 
 TEST_F(ARCoreObjectPlacement, BeforeAnyPlaneIsDetectedATapPlacesNothing) {

@@ -51,6 +51,14 @@ TEST_F(PlacementControllerTest, FirstPlaceObjectGoesToTheSurfaceAtTheScreenCentr
   EXPECT_EQ(counter->count, 1) << "the event fires once";
 }
 
+TEST_F(PlacementControllerTest, AHigherPlaneExtendedToInfinityDoesNotLiftTheTargetOffTheFloor) {
+  ARPlane table = test::TestFloorProvider::Floor(2, 0.3f);
+  table.pose.position = {0.6f, 0.7f, 0.f};
+  provider->planes.push_back(table);
+  controller->PlaceObject(box);
+  EXPECT_NEAR(glm::length(Pos(box) - FloorAt(CENTRE)), 0.f, 1e-4f);
+}
+
 TEST_F(PlacementControllerTest, TheScreenCentreIsHalvedInWholePixels) {
   Screen::SetSize(1281, 721);
   controller->PlaceObject(box);
