@@ -49,8 +49,14 @@ class ARProvider {
   virtual const std::vector<ARPlane>& Planes() const;
   virtual const std::vector<glm::vec3>& FeaturePoints() const;
 
-  // Hits of a world ray against the trackables of the kinds in `mask`, appended nearest first.
-  // The default casts against Planes() and FeaturePoints(); a device framework may do its own.
+  // The kinds of trackables this device casts against; kinds outside it never give hits.
+  virtual TrackableType SupportedTrackableTypes() const {
+    return TrackableType::PlaneWithinPolygon | TrackableType::PlaneWithinBounds | TrackableType::PlaneWithinInfinity |
+           TrackableType::FeaturePoint;
+  }
+  // Hits of a world ray against the trackables of the supported kinds in `mask`, appended, all
+  // of `hits` then sorted nearest first. The default casts against Planes() and FeaturePoints();
+  // a device framework may do its own.
   virtual void Raycast(const Ray& ray, TrackableType mask, std::vector<ARRaycastHit>& hits) const;
 };
 

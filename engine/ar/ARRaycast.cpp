@@ -101,7 +101,7 @@ const std::vector<glm::vec3>& ARProvider::FeaturePoints() const {
 }
 
 void ARProvider::Raycast(const Ray& ray, TrackableType mask, std::vector<ARRaycastHit>& hits) const {
-  ARRaycastTrackables(ray, mask, Planes(), FeaturePoints(), hits);
+  ARRaycastTrackables(ray, mask & SupportedTrackableTypes(), Planes(), FeaturePoints(), hits);
 }
 
 }  // namespace showroom

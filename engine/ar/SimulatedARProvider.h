@@ -63,6 +63,12 @@ class SimulatedARProvider : public ARProvider {
   const ARCameraImage* CameraImage() override;
   const std::vector<ARPlane>& Planes() const override { return planes_; }
   const std::vector<glm::vec3>& FeaturePoints() const override { return visiblePoints_; }
+  // Like the phone framework it stands in for: planes within their polygon or bounds and feature
+  // points, no infinite planes. (With them a tap on the floor beside the table would land on
+  // the table top's extension, nearer than the floor, and the car would float.)
+  TrackableType SupportedTrackableTypes() const override {
+    return TrackableType::PlaneWithinPolygon | TrackableType::PlaneWithinBounds | TrackableType::FeaturePoint;
+  }
 
   // Seconds of tracking so far.
   double trackingTime() const { return time_; }
