@@ -25,15 +25,35 @@ float Hash01(int a, int b) { return float(Hash(a, b) & 0xffffu) / 65535.f; }
 
 float Fract(float v) { return v - std::floor(v); }
 
-// A roundish polygon of `n` vertices around `c` (local x-z), clamped into [lo, hi].
-std::vector<glm::vec2> GrowingOutline(glm::vec2 c, float radius, int n, float phase, glm::vec2 lo, glm::vec2 hi) {
+// Where a ray from `o` along `d` enters the box [lo, hi], or a large number when it misses.
+float EnterBox(glm::vec2 o, glm::vec2 d, glm::vec2 lo, glm::vec2 hi) {
+  float tn = 0.f, tf = 1e9f;
+  for (int a = 0; a < 2; ++a) {
+    if (std::abs(d[a]) < 1e-8f) {
+      if (o[a] < lo[a] || o[a] > hi[a]) return 1e9f;
+      continue;
+    }
+    float t0 = (lo[a] - o[a]) / d[a], t1 = (hi[a] - o[a]) / d[a];
+    if (t0 > t1) std::swap(t0, t1);
+    tn = std::max(tn, t0);
+    tf = std::min(tf, t1);
+  }
+  return tn <= tf ? tn : 1e9f;
+}
+
+// A roundish polygon of `n` vertices around `c` (local x-z), clamped into [lo, hi]; with an
+// obstacle box, each vertex stops where its spoke from the centre meets the box (the floor is
+// not found under and behind the table). The result stays star-shaped around `c`.
+std::vector<glm::vec2> GrowingOutline(glm::vec2 c, float radius, int n, float phase, glm::vec2 lo, glm::vec2 hi,
+                                      const glm::vec2* obstacleLo = nullptr, const glm::vec2* obstacleHi = nullptr) {
   std::vector<glm::vec2> out;
   out.reserve(n);
   for (int i = 0; i < n; ++i) {
     float a = 2.f * math::PI * float(i) / float(n);
     float r = radius * (1.f + 0.08f * std::sin(3.f * a + phase));
-    glm::vec2 p = c + r * glm::vec2(std::cos(a), std::sin(a));
-    out.push_back(glm::clamp(p, lo, hi));
+    glm::vec2 dir(std::cos(a), std::sin(a));
+    if (obstacleLo) r = std::min(r, EnterBox(c, dir, *obstacleLo, *obstacleHi));
+    out.push_back(glm::clamp(c + r * dir, lo, hi));
   }
   return out;
 }
@@ -136,8 +156,10 @@ void SimulatedARProvider::UpdatePlanes() {
     glm::vec2 lo(ROOM_MIN_X + PLANE_MARGIN, ROOM_MIN_Z + PLANE_MARGIN);
     glm::vec2 hi(ROOM_MAX_X - PLANE_MARGIN, ROOM_MAX_Z - PLANE_MARGIN);
     glm::vec2 origin(p.pose.position.x, p.pose.position.z);
-    p.boundary = GrowingOutline(glm::vec2(0.f), math::Lerp(0.35f, 4.5f, Grown(t, FLOOR_APPEARS)), 24, 0.3f,
-                                lo - origin, hi - origin);
+    glm::vec2 tableLo = glm::vec2(TABLE_MIN_X, TABLE_MIN_Z) - origin - glm::vec2(PLANE_MARGIN);
+    glm::vec2 tableHi = glm::vec2(TABLE_MAX_X, TABLE_MAX_Z) - origin + glm::vec2(PLANE_MARGIN);
+    p.boundary = GrowingOutline(glm::vec2(0.f), math::Lerp(0.35f, 4.5f, Grown(t, FLOOR_APPEARS)), 32, 0.3f,
+                                lo - origin, hi - origin, &tableLo, &tableHi);
     FitExtents(p);
     planes_.push_back(std::move(p));
   }
@@ -285,16 +307,25 @@ const ARCameraImage* SimulatedARProvider::CameraImage() {
   image_.width = w;
   image_.height = h;
   image_.rgba.resize(size_t(w) * size_t(h) * 4);
-  for (int j = 0; j < h; ++j) {
-    for (int i = 0; i < w; ++i) {
-      Ray r = ARScreenPointToRay(pose_, FOV_DEG, glm::vec2(w, h), glm::vec2(i + 0.5f, float(h - j) - 0.5f));
-      glm::vec3 c = Shade(r);
-      uint8_t* px = &image_.rgba[(size_t(j) * w + i) * 4];
-      px[0] = uint8_t(c.x * 255.f + 0.5f);
-      px[1] = uint8_t(c.y * 255.f + 0.5f);
-      px[2] = uint8_t(c.z * 255.f + 0.5f);
-      px[3] = 255;
-    }
+  // Directions through the pixel centres in the camera's frame, kept while the size stays.
+  if (pixelDirs_.size() != size_t(w) * size_t(h)) {
+    pixelDirs_.resize(size_t(w) * size_t(h));
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i)
+        pixelDirs_[size_t(j) * w + i] =
+            ARScreenPointToRay(ARPose{}, FOV_DEG, glm::vec2(w, h), glm::vec2(i + 0.5f, float(h - j) - 0.5f)).direction;
+  }
+  const glm::mat3 rot = glm::mat3_cast(pose_.rotation);
+  Ray r;
+  r.origin = pose_.position;
+  for (size_t k = 0; k < pixelDirs_.size(); ++k) {
+    r.direction = rot * pixelDirs_[k];
+    glm::vec3 c = Shade(r);
+    uint8_t* px = &image_.rgba[k * 4];
+    px[0] = uint8_t(c.x * 255.f + 0.5f);
+    px[1] = uint8_t(c.y * 255.f + 0.5f);
+    px[2] = uint8_t(c.z * 255.f + 0.5f);
+    px[3] = 255;
   }
   ++image_.frame;
   imageStale_ = false;

@@ -32,7 +32,7 @@ class SimulatedARProvider : public ARProvider {
   static constexpr float DEVICE_HEIGHT = 1.4f;
   static constexpr float DEVICE_PITCH_DEG = 45.f;  // below the horizon
   static constexpr float FOV_DEG = 60.f;           // vertical
-  static constexpr int IMAGE_HEIGHT = 200;         // the picture's width follows the screen
+  static constexpr int IMAGE_HEIGHT = 240;         // the picture's width follows the screen
   static constexpr float WALK_SPEED = 0.8f;        // m/s while an arrow key is held
   static constexpr float TURN_SPEED = 45.f;        // deg/s
 
@@ -96,6 +96,7 @@ class SimulatedARProvider : public ARProvider {
   std::vector<glm::vec3> allPoints_;
   std::vector<glm::vec3> visiblePoints_;
   ARCameraImage image_;
+  std::vector<glm::vec3> pixelDirs_;
   bool imageStale_ = true;
 };
 
