@@ -54,6 +54,12 @@ struct Builder {
         return out;
     }
 
+    bool PlaceholderImage(const GltfMaterial::TextureRef& ref) const {
+        if (ref.texture < 0 || ref.texture >= int(doc.textures.size())) return false;
+        const int image = doc.textures[size_t(ref.texture)].image;
+        return image >= 0 && image < int(doc.images.size()) && doc.images[size_t(image)].placeholder;
+    }
+
     // Textures are drawn repeating whatever their sampler asks; said once per texture.
     std::vector<bool> wrapWarned;
     void WarnAboutWrapping(int texture, const GltfTexture& gt) {
@@ -104,7 +110,8 @@ struct Builder {
             };
             tex("_MainTex", "baseColorTexture", g.baseColorTexture, true);
             tex("_MetallicGlossMap", "metallicRoughnessTexture", g.metallicRoughnessTexture, false);
-            tex("_BumpMap", "normalTexture", g.normalTexture, false);
+            // A white placeholder would tilt every normal: no normal map is the neutral one.
+            if (!PlaceholderImage(g.normalTexture)) tex("_BumpMap", "normalTexture", g.normalTexture, false);
             tex("_EmissionMap", "emissiveTexture", g.emissiveTexture, true);
             if (m->HasProperty("_OcclusionMap")) tex("_OcclusionMap", "occlusionTexture", g.occlusionTexture, false);
             model->materials.push_back(m);

@@ -14,6 +14,7 @@ struct GltfImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    bool placeholder = false;  // the file's picture could not be decoded: 1x1 white instead
 };
 
 }  // namespace showroom

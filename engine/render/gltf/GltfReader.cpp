@@ -28,6 +28,8 @@ constexpr uint32_t GLB_MAGIC = 0x46546C67;  // "glTF"
 constexpr uint32_t GLB_CHUNK_JSON = 0x4E4F534A;
 constexpr uint32_t GLB_CHUNK_BIN = 0x004E4942;
 constexpr int MODE_TRIANGLES = 4;
+constexpr int MODE_TRIANGLE_STRIP = 5;
+constexpr int MODE_TRIANGLE_FAN = 6;
 
 constexpr int COMPONENT_BYTE = 5120;
 constexpr int COMPONENT_UNSIGNED_BYTE = 5121;
@@ -734,8 +736,13 @@ private:
             }
             Budget(encoded.size(), where);
             std::string err;
-            if (!DecodeImageRgba8(encoded, limits_.maxImagePixels, out.width, out.height, out.rgba, err))
-                Fail(where, "cannot decode image: " + err);
+            if (!DecodeImageRgba8(encoded, limits_.maxImagePixels, out.width, out.height, out.rgba, err)) {
+                // A format we cannot read (or a damaged picture) costs the picture, not the model.
+                Warn(where, "cannot decode image (" + err + "), a neutral placeholder is used");
+                out.width = out.height = 1;
+                out.rgba = {255, 255, 255, 255};
+                out.placeholder = true;
+            }
             Budget(out.rgba.size(), where);
             doc.images.push_back(std::move(out));
         }
@@ -858,23 +865,29 @@ private:
                 const json& pj = Object((*prims)[p], w);
                 const int64_t mode = Int(pj, "mode", w, MODE_TRIANGLES);
                 if (mode < 0 || mode > 6) Fail(w, "unknown mode " + std::to_string(mode));
-                if (mode != MODE_TRIANGLES) {
+                if (mode < MODE_TRIANGLES) {
                     Warn(w, "mode " + std::to_string(mode) + " is not a triangle list, primitive skipped");
                     continue;
                 }
-                if (std::optional<GltfPrimitive> prim = ParsePrimitive(pj, w, doc)) mesh.primitives.push_back(std::move(*prim));
+                if (std::optional<GltfPrimitive> prim = ParsePrimitive(pj, w, doc, static_cast<int>(mode))) mesh.primitives.push_back(std::move(*prim));
             }
             doc.meshes.push_back(std::move(mesh));
         }
     }
 
     // Null when the primitive cannot be drawn at all (skipped with a warning).
-    std::optional<GltfPrimitive> ParsePrimitive(const json& pj, const std::string& w, const GltfDocument& doc) {
+    std::optional<GltfPrimitive> ParsePrimitive(const json& pj, const std::string& w, const GltfDocument& doc, int mode) {
         GltfPrimitive prim;
         const json* attrs = Member(pj, "attributes");
         if (!attrs || !attrs->is_object()) Fail(w, "missing required \"attributes\"");
-        if (Member(pj, "extensions") && Member(pj["extensions"], "KHR_draco_mesh_compression"))
-            Fail(w, "Draco-compressed primitives are not supported");
+        // Without the extension being required the file carries the uncompressed streams too.
+        if (Extension(pj, "KHR_draco_mesh_compression", w))
+            Warn(w, "Draco compression is not supported, the uncompressed streams are drawn");
+        // Nothing to draw, and allowed: positions may come from an extension we do not have.
+        if (!Member(*attrs, "POSITION")) {
+            Warn(w, "no POSITION attribute, primitive skipped");
+            return std::nullopt;
+        }
         prim.positions = Attribute<glm::vec3>(*attrs, "POSITION", w, {3}, 0, true);
         if (prim.positions.empty()) return std::nullopt;  // not finite: warned
         const size_t n = prim.positions.size();
@@ -896,6 +909,10 @@ private:
             Budget(n * sizeof(uint32_t), w);
             prim.indices.resize(n);
             for (size_t k = 0; k < n; ++k) prim.indices[k] = static_cast<uint32_t>(k);
+        }
+        if (mode != MODE_TRIANGLES) {
+            prim.indices = TriangleList(prim.indices, mode, w);
+            Warn(w, std::string("triangle ") + (mode == MODE_TRIANGLE_STRIP ? "strip" : "fan") + " converted to a triangle list");
         }
         if (prim.indices.size() % 3 != 0)
             Fail(w, std::to_string(prim.indices.size()) + " indices do not form whole triangles");
@@ -933,6 +950,23 @@ private:
             }
         }
         return prim;
+    }
+
+    // Strips and fans as lists, each triangle keeping the winding glTF gives it.
+    std::vector<uint32_t> TriangleList(const std::vector<uint32_t>& v, int mode, const std::string& w) {
+        if (v.size() < 3) Fail(w, std::to_string(v.size()) + " indices do not form a triangle");
+        std::vector<uint32_t> out;
+        Budget((v.size() - 2) * 3 * sizeof(uint32_t), w);
+        out.reserve((v.size() - 2) * 3);
+        for (size_t i = 0; i + 2 < v.size(); ++i) {
+            if (mode == MODE_TRIANGLE_STRIP) {
+                const bool odd = i % 2 == 1;
+                out.insert(out.end(), {v[i], v[odd ? i + 2 : i + 1], v[odd ? i + 1 : i + 2]});
+            } else {
+                out.insert(out.end(), {v[i + 1], v[i + 2], v[0]});
+            }
+        }
+        return out;
     }
 
     static void Decompose(const float* m, GltfNode& node) {
@@ -1066,6 +1100,11 @@ private:
                 const json* target = Member(cj, "target");
                 if (!target || !target->is_object()) Fail(w, "missing required \"target\"");
                 const std::string path = String(*target, "path", w + ".target");
+                // Animated properties other than node transforms (KHR_animation_pointer).
+                if (path == "pointer") {
+                    Warn(w, "animation pointers are not supported, channel skipped");
+                    continue;
+                }
                 if (path == "translation") ch.path = GltfAnimation::Path::Translation;
                 else if (path == "rotation") ch.path = GltfAnimation::Path::Rotation;
                 else if (path == "scale") ch.path = GltfAnimation::Path::Scale;

@@ -749,7 +749,6 @@ TEST(GltfReader, MalformedFilesFailWithAnErrorNamingFileAndProblem) {
         {"accessor index", [] { return Mutated([](Builder& b) { b.j["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = -1; }); }, "accessor index -1 out of range"},
         {"vertex index", [] { return Mutated([](Builder& b) { uint16_t idx[] = {0, 1, 7}; b.j["meshes"][0]["primitives"][0]["indices"] = b.Accessor(idx, 6, 3, "SCALAR", USHORT); }); }, "vertex index 7 out of range (3 vertices)"},
         {"partial triangle", [] { return Mutated([](Builder& b) { b.j["accessors"][5]["count"] = 2; }); }, "do not form whole triangles"},
-        {"missing position", [] { return Mutated([](Builder& b) { b.j["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); }); }, "missing required attribute POSITION"},
         {"attribute count", [] { return Mutated([](Builder& b) { b.j["accessors"][1]["count"] = 2; }); }, "attribute NORMAL has 2 elements, POSITION has 3"},
         {"wrong type", [] { return Mutated([](Builder& b) { b.j["accessors"][0]["type"] = "VEC2"; }); }, "type VEC2 cannot be used for attribute POSITION"},
         {"bad component", [] { return Mutated([](Builder& b) { b.j["accessors"][0]["componentType"] = 1234; }); }, "unknown componentType 1234"},
@@ -763,7 +762,6 @@ TEST(GltfReader, MalformedFilesFailWithAnErrorNamingFileAndProblem) {
         {"cubic key count", [] { return Mutated([](Builder& b) { b.j["animations"][0]["samplers"][0]["interpolation"] = "CUBICSPLINE"; }); }, "2 output values do not match 2 input times"},
         {"animation sampler shared", [] { return Mutated([](Builder& b) { b.j["animations"][0]["channels"][1]["sampler"] = 0; }); }, "drives different kinds of path"},
         {"texture index", [] { return Mutated([](Builder& b) { b.j["materials"][0]["normalTexture"]["index"] = 3; }); }, "materials[0].normalTexture: texture index 3 out of range"},
-        {"bad image", [] { return Mutated([](Builder& b) { b.j["images"][0]["bufferView"] = 0; }); }, "images[0]: cannot decode image"},
         {"bad alpha mode", [] { return Mutated([](Builder& b) { b.j["materials"][0]["alphaMode"] = "GLASS"; }); }, "unknown alphaMode"},
         {"wrong field type", [] { return Mutated([](Builder& b) { b.j["nodes"][0]["translation"] = "up"; }); }, "nodes[0]: \"translation\" must be an array of 3 numbers"},
         {"sparse index", [] { return Mutated([](Builder& b) {
@@ -789,6 +787,136 @@ TEST(GltfReader, MalformedFilesFailWithAnErrorNamingFileAndProblem) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_TRUE(doc.nodes.empty());
     }
+}
+
+// What a valid file may hold and we cannot show as written: it loads, with one warning saying what
+// became of it. (Undecodable images and primitives without positions were refused before.)
+struct Forgiving {
+    const char* name;
+    std::function<void(Builder&)> change;
+    const char* warning;
+    std::function<void(const GltfDocument&)> check;
+};
+
+TEST(GltfReader, ValidFilesWithWhatWeCannotShowLoadWithAWarning) {
+    auto prim = [](Builder& b) -> json& { return b.j["meshes"][0]["primitives"][0]; };
+    const Forgiving cases[] = {
+        {"undecodable image", [](Builder& b) { b.j["images"][0]["bufferView"] = 0; },
+         "car.glb: images[0]: cannot decode image (",
+         [](const GltfDocument& d) {
+             ASSERT_EQ(d.images.size(), 1u);
+             EXPECT_TRUE(d.images[0].placeholder);
+             EXPECT_EQ(d.images[0].width, 1);
+             EXPECT_EQ(d.images[0].rgba, (std::vector<uint8_t>{255, 255, 255, 255}));
+             EXPECT_EQ(d.textures[0].image, 0);
+         }},
+        {"triangle strip", [&](Builder& b) {
+             const uint16_t idx[] = {0, 1, 2, 0};
+             prim(b)["indices"] = b.Accessor(idx, 8, 4, "SCALAR", USHORT);
+             prim(b)["mode"] = 5; },
+         "car.glb: meshes[0].primitives[0]: triangle strip converted to a triangle list",
+         [](const GltfDocument& d) {
+             ASSERT_EQ(d.meshes[0].primitives.size(), 1u);
+             // The second triangle of a strip turns the other way round.
+             EXPECT_EQ(d.meshes[0].primitives[0].indices, (std::vector<uint32_t>{0, 1, 2, 1, 0, 2}));
+         }},
+        {"triangle fan", [&](Builder& b) {
+             const uint16_t idx[] = {0, 1, 2, 1};
+             prim(b)["indices"] = b.Accessor(idx, 8, 4, "SCALAR", USHORT);
+             prim(b)["mode"] = 6; },
+         "car.glb: meshes[0].primitives[0]: triangle fan converted to a triangle list",
+         [](const GltfDocument& d) {
+             ASSERT_EQ(d.meshes[0].primitives.size(), 1u);
+             EXPECT_EQ(d.meshes[0].primitives[0].indices, (std::vector<uint32_t>{1, 2, 0, 2, 1, 0}));
+         }},
+        {"fan without indices", [&](Builder& b) { prim(b).erase("indices"); prim(b)["mode"] = 6; },
+         "car.glb: meshes[0].primitives[0]: triangle fan converted to a triangle list",
+         [](const GltfDocument& d) { EXPECT_EQ(d.meshes[0].primitives[0].indices, (std::vector<uint32_t>{1, 2, 0})); }},
+        {"points", [&](Builder& b) { prim(b)["mode"] = 0; },
+         "car.glb: meshes[0].primitives[0]: mode 0 is not a triangle list, primitive skipped",
+         [](const GltfDocument& d) { EXPECT_TRUE(d.meshes[0].primitives.empty()); }},
+        {"line loop", [&](Builder& b) { prim(b)["mode"] = 2; },
+         "car.glb: meshes[0].primitives[0]: mode 2 is not a triangle list, primitive skipped",
+         [](const GltfDocument& d) { EXPECT_TRUE(d.meshes[0].primitives.empty()); }},
+        {"no positions", [&](Builder& b) { prim(b)["attributes"].erase("POSITION"); },
+         "car.glb: meshes[0].primitives[0]: no POSITION attribute, primitive skipped",
+         [](const GltfDocument& d) {
+             EXPECT_TRUE(d.meshes[0].primitives.empty());
+             EXPECT_EQ(d.nodes[1].mesh, 0);
+         }},
+        {"optional Draco", [&](Builder& b) {
+             b.j["extensionsUsed"].push_back("KHR_draco_mesh_compression");
+             prim(b)["extensions"]["KHR_draco_mesh_compression"] = {{"bufferView", 0}, {"attributes", {{"POSITION", 0}}}}; },
+         "car.glb: meshes[0].primitives[0]: Draco compression is not supported, the uncompressed streams are drawn",
+         [](const GltfDocument& d) {
+             ASSERT_EQ(d.meshes[0].primitives.size(), 1u);
+             EXPECT_EQ(d.meshes[0].primitives[0].positions.size(), 3u);
+             EXPECT_EQ(d.warnings[0], "car.glb: extensionsUsed: extension KHR_draco_mesh_compression is not supported, what it adds is ignored");
+         }},
+        {"animation pointer", [](Builder& b) {
+             b.j["extensionsUsed"].push_back("KHR_animation_pointer");
+             b.j["animations"][0]["channels"][0]["target"] = {{"path", "pointer"},
+                 {"extensions", {{"KHR_animation_pointer", {{"pointer", "/nodes/1/rotation"}}}}}}; },
+         "car.glb: animations[0].channels[0]: animation pointers are not supported, channel skipped",
+         [](const GltfDocument& d) {
+             ASSERT_EQ(d.animations[0].channels.size(), 3u);
+             EXPECT_EQ(d.animations[0].channels[0].sampler, 1);
+         }},
+        {"optional extension", [](Builder& b) {
+             b.j["extensionsUsed"].push_back("KHR_texture_transform");
+             b.j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] = {{"KHR_texture_transform", {{"scale", {2, 2}}}}}; },
+         "car.glb: extensionsUsed: extension KHR_texture_transform is not supported, what it adds is ignored",
+         [](const GltfDocument& d) { EXPECT_EQ(d.materials[0].baseColorTexture.texture, 0); }},
+        {"image only in an extension", [](Builder& b) {
+             b.j["extensionsUsed"].push_back("EXT_texture_webp");
+             b.j["textures"][0].erase("source");
+             b.j["textures"][0]["extensions"] = {{"EXT_texture_webp", {{"source", 0}}}}; },
+         "car.glb: textures[0]: no source image the reader understands",
+         [](const GltfDocument& d) {
+             EXPECT_EQ(d.textures[0].image, -1);
+             EXPECT_EQ(d.materials.size(), 2u);
+         }},
+    };
+    for (const Forgiving& c : cases) {
+        SCOPED_TRACE(c.name);
+        Builder b = CarModel();
+        c.change(b);
+        GltfDocument doc;
+        std::string error;
+        ASSERT_TRUE(GltfReader::ReadFromMemory(b.Glb(), {}, doc, error, "car.glb")) << error;
+        EXPECT_TRUE(std::any_of(doc.warnings.begin(), doc.warnings.end(),
+                                [&](const std::string& w) { return w.rfind(c.warning, 0) == 0; }))
+            << "no warning starting \"" << c.warning << "\" among " << ::testing::PrintToString(doc.warnings);
+        c.check(doc);
+    }
+}
+
+TEST(GltfReader, WhatGltfForbidsStaysRefused) {
+    const Malformed cases[] = {
+        {"strip of two", [] { return Mutated([](Builder& b) {
+             const uint16_t idx[] = {0, 1};
+             b.j["meshes"][0]["primitives"][0]["indices"] = b.Accessor(idx, 4, 2, "SCALAR", USHORT);
+             b.j["meshes"][0]["primitives"][0]["mode"] = 5; }); }, "2 indices do not form a triangle"},
+        {"required unknown extension", [] { return Mutated([](Builder& b) {
+             b.j["extensionsUsed"].push_back("EXT_meshopt_compression");
+             b.j["extensionsRequired"] = {"KHR_materials_variants", "EXT_meshopt_compression"}; }); },
+         "extensionsRequired: requires unsupported extension EXT_meshopt_compression"},
+        {"required Draco", [] { return Mutated([](Builder& b) { b.j["extensionsRequired"] = {"KHR_draco_mesh_compression"}; }); },
+         "requires unsupported extension KHR_draco_mesh_compression"},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        GltfDocument doc;
+        std::string error;
+        EXPECT_FALSE(GltfReader::ReadFromMemory(c.make(), {}, doc, error, "bad.glb"));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(GltfReader, FileWithOnlyAnAssetLoadsEmpty) {
+    GltfDocument doc = MustRead(Bytes(json{{"asset", {{"version", "2.0"}}}}));
+    EXPECT_TRUE(doc.nodes.empty());
+    EXPECT_TRUE(doc.warnings.empty());
 }
 
 TEST(GltfReader, DecodedDataIsBoundedByTheLimits) {
