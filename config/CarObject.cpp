@@ -5,6 +5,7 @@
 #include "config/PresetGroups.h"
 #include "config/IPartMaterialsProviter.h"
 #include "config/InterfaceHelper.h"
+#include "config/ModelVariantPreset.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -108,6 +109,8 @@ void CarObject::ActivatePreset(BasicCarPreset* preset) {
 
 bool CarObject::SetConfigurationPreset(BasicCarPreset* preset) {
   if (IsAbsent(preset)) return true;
+  // A model's own variant names its slots itself; it needs no category parts.
+  if (auto* variant = dynamic_cast<ModelVariantPreset*>(preset)) variant->Apply();
   for (auto& category : configurationGroups) {
     if (category.groupId != preset->groupId) continue;
     if (!category.materialGroupParts.empty()) {

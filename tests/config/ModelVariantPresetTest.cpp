@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "CarFixture.h"
+#include "config/ModelVariantPreset.h"
+#include "config/PresetGroups.h"
+#include "engine/render/ModelVariants.h"
+#include "engine/render/Sprite.h"
+
+namespace showroom {
+namespace {
+
+using test::CarFixture;
+
+// A model as the importer leaves it: a body with paint, trim and glass slots and a wheel; the
+// variants map paint (both), trim (Sport only) and the wheel (Classic only); glass none.
+class ModelVariantPresetTest : public ::testing::Test, public CarFixture {
+ protected:
+  void SetUp() override {
+    root = h.scene().CreateObject("Model");
+    body = NewRenderer("Body", {NewMaterial("paint"), NewMaterial("trim"), NewMaterial("glass")}, root->transform());
+    wheel = NewRenderer("Wheel", {NewMaterial("rim")}, root->transform());
+    Material* red = NewMaterial("paint_red");
+    red->SetColor(Color(1.0f, 0.0f, 0.0f));
+    Material* blue = NewMaterial("paint_blue");
+    blue->SetColor(Color(0.0f, 0.0f, 0.2158605f));  // sRGB 128
+    variants = root->AddComponent<ModelVariants>();
+    variants->variants = {"Sport", "Classic"};
+    variants->bindings = {{body, 0, 0, red}, {body, 1, 0, NewMaterial("trim_black")},
+                          {body, 0, 1, blue}, {wheel, 0, 1, NewMaterial("rim_chrome")}};
+  }
+  std::vector<std::string> Shown() const {
+    auto out = SlotNames(body);
+    out.push_back(SlotNames(wheel)[0]);
+    return out;
+  }
+  SceneObject* root = nullptr;
+  MeshRenderer* body = nullptr;
+  MeshRenderer* wheel = nullptr;
+  ModelVariants* variants = nullptr;
+};
+
+TEST_F(ModelVariantPresetTest, OnePresetPerVariantInTheExteriorColourGroupWithItsSwatch) {
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  ASSERT_EQ(built.presets.size(), 2u);
+  EXPECT_EQ(built.presets[0]->name, "Sport");
+  EXPECT_EQ(built.presets[1]->partId, "Classic");
+  for (auto& p : built.presets) {
+    EXPECT_EQ(p->groupId, PresetGroups::CAR_EXTERIOR_COLOR);
+    std::string field;
+    EXPECT_EQ(p->CheckFields(field), "");
+    ASSERT_TRUE(p->partSprite);
+    Sprite* s = p->partSprite.Get();
+    std::string error = s->CheckFields(field);
+    EXPECT_EQ(error, "") << field;
+  }
+  // Swatches carry the base colour of the variant's first material, sRGB-encoded.
+  const auto& red = built.presets[0]->partSprite->texture->pixels;
+  EXPECT_EQ(std::vector<uint8_t>(red.begin(), red.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+  const auto& blue = built.presets[1]->partSprite->texture->pixels;
+  EXPECT_EQ(std::vector<uint8_t>(blue.begin(), blue.begin() + 4), (std::vector<uint8_t>{0, 0, 128, 255}));
+  EXPECT_EQ(built.Find("Classic"), built.presets[1].get());
+  EXPECT_EQ(built.Find("classic"), nullptr);
+  // Building reads the defaults and changes nothing.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
+}
+
+TEST_F(ModelVariantPresetTest, VariantsApplyThroughTheCarAndOnlyTheirSlotsChange) {
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  CarObject* car = AddVariantCar(*root, built, nullptr);
+  ASSERT_NE(car, nullptr);
+  // Without a starting variant the model keeps its own materials.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
+  EXPECT_EQ(car->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR).size(), 2u);
+
+  ModelVariantPreset* sport = built.presets[0].get();
+  ModelVariantPreset* classic = built.presets[1].get();
+  car->ActivatePreset(sport);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint_red", "trim_black", "glass", "rim"}));
+  EXPECT_TRUE(car->IsPresetActive(sport));
+  // Trim goes back to its default: Classic maps none; the wheel takes Classic's.
+  car->ActivatePreset(classic);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint_blue", "trim", "glass", "rim_chrome"}));
+  EXPECT_TRUE(car->IsPresetActive(classic));
+  EXPECT_FALSE(car->IsPresetActive(sport));
+  car->ActivatePreset(sport);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint_red", "trim_black", "glass", "rim"}));
+  // Shared materials are put in place, not copies.
+  EXPECT_FALSE(body->OwnsMaterial(body->sharedMaterials()[0].Get()));
+}
+
+TEST_F(ModelVariantPresetTest, StartingVariantIsActiveOnCreation) {
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  CarObject* car = AddVariantCar(*root, built, built.Find("Classic"));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint_blue", "trim", "glass", "rim_chrome"}));
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), built.Find("Classic"));
+}
+
+TEST_F(ModelVariantPresetTest, VariantWithoutMappingsShowsTheDefaultsAndAGreySwatch) {
+  variants->variants.push_back("Plain");
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  ASSERT_EQ(built.presets.size(), 3u);
+  CarObject* car = AddVariantCar(*root, built, built.Find("Sport"));
+  car->ActivatePreset(built.Find("Plain"));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
+  const auto& grey = built.presets[2]->partSprite->texture->pixels;
+  EXPECT_EQ(grey[0], grey[2]);
+  EXPECT_GT(grey[0], 100);
+}
+
+}  // namespace
+}  // namespace showroom
