@@ -249,6 +249,10 @@ Transform* Transform::root() const {
   return const_cast<Transform*>(t);
 }
 
+void Transform::SetGameObjectActive(bool active) {
+  if (SceneObject* o = gameObject()) o->SetActive(active);
+}
+
 uint64_t Transform::WorldVersion() const { return version_; }
 
 std::string Transform::ToString() const { return (gameObject() ? gameObject()->name : name) + " (Transform)"; }

@@ -64,6 +64,9 @@ class Transform : public Component {
   Transform* Find(const std::string& path) const;
   bool IsChildOf(const Transform* other) const;
   Transform* root() const;
+  // Event lists name components, so switching an object on or off from one goes through its
+  // transform (registered as "SetActive").
+  void SetGameObjectActive(bool active);
 
   // Bumped whenever the world pose of this transform changes (renderers sync on it).
   uint64_t WorldVersion() const;

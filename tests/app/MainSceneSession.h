@@ -16,6 +16,7 @@
 #include "engine/platform/TestHarness.h"
 #include "engine/render/RenderLoaders.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiRuntime.h"
 
 namespace showroom {
 
@@ -36,8 +37,11 @@ class MainSceneSession : public ::testing::Test {
     std::filesystem::remove(prefsFile);
     prefs = std::make_unique<PreferenceStore>(prefsFile);
     AppController::SetPreferenceStore(prefs.get());
+    // As the hosts do: the canvas is laid out to the screen and taps reach its buttons.
+    ui = std::make_unique<UiRuntime>(h.loop());
   }
   void TearDown() override {
+    ui.reset();
     AppController::SetPreferenceStore(nullptr);
     std::filesystem::remove(prefsFile);
     ARSession::Reset();
@@ -64,6 +68,7 @@ class MainSceneSession : public ::testing::Test {
   TestHarness h{DT};
   std::filesystem::path prefsFile;
   std::unique_ptr<PreferenceStore> prefs;
+  std::unique_ptr<UiRuntime> ui;
 };
 
 }  // namespace showroom
