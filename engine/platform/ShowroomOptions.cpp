@@ -109,6 +109,9 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
       if (!path(o.scene, "a scene asset path")) return std::nullopt;
     } else if (arg == "--model") {
       if (!path(o.model, "a glTF file (.glb or .gltf)")) return std::nullopt;
+    } else if (arg == "--bench-model") {
+      if (!path(o.benchModel, "a glTF file (.glb or .gltf)")) return std::nullopt;
+      o.headless = true;
     } else if (arg == "--backend") {
       if (!take("filament or null")) return std::nullopt;
       if (value != "filament" && value != "null") {
@@ -176,6 +179,15 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
     error = "--scene and --model: give one of them, not both";
     return std::nullopt;
   }
+  if (!o.benchModel.empty()) {
+    const char* other = !o.scene.empty() ? "--scene" : !o.model.empty() ? "--model" : !o.input.empty() ? "--input"
+                        : (!o.screenshot.empty() || !o.screenshotsAt.empty()) ? "--screenshot"
+                        : o.frames > 0 ? "--frames" : o.backend == "null" ? "--backend null" : nullptr;
+    if (other) {
+      error = std::string("--bench-model and ") + other + ": the bench draws its own frames of the model alone";
+      return std::nullopt;
+    }
+  }
   if (o.backend == "null" && (!o.screenshot.empty() || !o.screenshotsAt.empty())) {
     error = "--screenshot: the null backend draws nothing; use --backend filament";
     return std::nullopt;
@@ -205,6 +217,7 @@ bool ShowroomOptions::CheckOutputs(std::string& error) const {
   std::vector<Named> inputs;
   if (!input.empty()) inputs.push_back({"--input", input});
   if (!model.empty()) inputs.push_back({"--model", model});
+  if (!benchModel.empty()) inputs.push_back({"--bench-model", benchModel});
 
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Named& out = outputs[i];
@@ -243,6 +256,9 @@ Shows a scene of the build (or any glTF model) in a window, or renders it offscr
                           (default: the first scene of scenes.json)
   --model PATH            show a glTF file (.glb/.gltf) in a default environment,
                           with a camera framing its bounds
+  --bench-model PATH      measure a glTF file offscreen (load, 60 frames, 200
+                          material variant switches with their frames, memory
+                          over 1000 more) and print the figures as one JSON line
   --headless              no window: render offscreen (still needs an X display;
                           use xvfb-run where there is none)
   --backend NAME          filament (default) or null (logic only, draws nothing)

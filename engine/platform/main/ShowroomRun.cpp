@@ -23,6 +23,7 @@
 #include "engine/platform/OutputFile.h"
 #include "engine/platform/ShowroomOptions.h"
 #include "engine/platform/WindowHost.h"
+#include "engine/platform/main/ModelBench.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -237,15 +238,42 @@ std::unique_ptr<Scene> BuildModelScene(const ModelAsset& model, const std::strin
 }
 #endif
 
-int RunLogged(const ShowroomOptions& o, std::ostream& err);
+int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err);
 
-int Run(const ShowroomOptions& o, std::ostream& err) {
+// --bench-model: the host and its environment first (not measured), then the model's figures.
+int RunBench(const ShowroomOptions& o, const fs::path& root, std::ostream& out) {
+#if SHOWROOM_HAVE_MODEL_IMPORTER
+  std::string error;
+  auto headless = HeadlessHost::Create(o.backend, o.width, o.height, error, GuiFontPath(root));
+  if (!headless) throw RunError{ShowroomExit::FAILURE, error};
+  FrameHost& host = headless->host();
+#if SHOWROOM_HAVE_UI_RUNTIME
+  UiRuntime ui(host.loop(), host.backend());
+#endif
+#if SHOWROOM_HAVE_FILAMENT_BACKEND
+  if (auto* filament = dynamic_cast<FilamentBackend*>(host.backend())) {
+    if (!filament->LoadStudioEnvironment(root.string(), error))
+      Log::Warning("No studio environment, the clear colour shows: " + error);
+  }
+#endif
+  const std::string name = fs::path(o.benchModel).stem().string();
+  auto build = [&name](const ModelAsset& model, Scene& running) { return BuildModelScene(model, name, running); };
+  if (!ModelBench::Run(host, o.benchModel, build, out, error)) throw RunError{ShowroomExit::DATA_ERROR, error};
+  return ShowroomExit::OK;
+#else
+  (void)root;
+  (void)out;
+  throw RunError{ShowroomExit::FAILURE, "--bench-model: this build has no glTF import"};
+#endif
+}
+
+int Run(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
   LogFile logFile;
   std::string error;
   if (!o.log.empty() && !logFile.Open(o.log, error)) throw RunError{ShowroomExit::FAILURE, "--log: " + error};
   int code = ShowroomExit::FAILURE;
   try {
-    code = RunLogged(o, err);
+    code = RunLogged(o, out, err);
   } catch (...) {
     logFile.Close(error);
     throw;
@@ -257,7 +285,7 @@ int Run(const ShowroomOptions& o, std::ostream& err) {
   return code;
 }
 
-int RunLogged(const ShowroomOptions& o, std::ostream& err) {
+int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
   const fs::path root = DataRoot(o);
   if (!fs::is_directory(root))
     throw RunError{ShowroomExit::DATA_ERROR, "data directory '" + root.string() + "' not found or not a directory (give one with --data)"};
@@ -287,6 +315,8 @@ int RunLogged(const ShowroomOptions& o, std::ostream& err) {
     script = ScriptedInputSource::LoadFile(o.input, error);
     if (!script) throw RunError{ShowroomExit::DATA_ERROR, error};
   }
+
+  if (!o.benchModel.empty()) return RunBench(o, root, out);
 
 #if SHOWROOM_HAVE_MODEL_IMPORTER
   std::shared_ptr<ModelAsset> model;
@@ -377,7 +407,7 @@ int RunShowroom(const std::vector<std::string>& args, std::ostream& out, std::os
     return ShowroomExit::BAD_ARGUMENTS;
   }
   try {
-    return Run(*options, err);
+    return Run(*options, out, err);
   } catch (const RunError& e) {
     err << "showroom: " << e.message << '\n';
     return e.code;

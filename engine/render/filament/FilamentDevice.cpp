@@ -1310,6 +1310,11 @@ bool FilamentDevice::RenderFrame() {
     return true;
 }
 
+void FilamentDevice::Finish() {
+    impl_->engine->flushAndWait();
+    impl_->Drained();
+}
+
 std::vector<uint8_t> FilamentDevice::ReadPixels() {
     Impl& d = *impl_;
     std::vector<uint8_t> pixels(std::size_t(d.width) * d.height * 4);

@@ -118,6 +118,9 @@ public:
 
     // Renders one frame; false when Filament skipped it.
     bool RenderFrame();
+    // Waits until the device has run every command so far and the GL has finished drawing
+    // (a fence wait): a frame timed up to here is a finished frame.
+    void Finish();
     // Renders a frame and returns its pixels, RGBA8 rows top-down (empty on failure).
     std::vector<uint8_t> ReadPixels();
     static bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, uint32_t width,

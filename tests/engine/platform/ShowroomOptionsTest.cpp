@@ -73,6 +73,26 @@ TEST(ShowroomOptionsTest, ModelAndScreenshot) {
   EXPECT_EQ(o->screenshot, "out.png");
 }
 
+TEST(ShowroomOptionsTest, ModelWithAStartingVariant) {
+  std::string error;
+  auto o = ShowroomOptions::Parse({"--model", "car.glb", "--variant", "Metallic Blue"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->variant, "Metallic Blue");
+  auto plain = ShowroomOptions::Parse({"--model", "car.glb"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->variant, "");
+}
+
+TEST(ShowroomOptionsTest, BenchModelRunsHeadless) {
+  std::string error;
+  auto o = ShowroomOptions::Parse({"--bench-model", "car.glb", "--size", "640x360"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->benchModel, "car.glb");
+  EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->model.empty());
+  EXPECT_EQ(o->width, 640);
+}
+
 struct BadCase {
   Args args;
   std::string message;  // part of the error
@@ -111,6 +131,15 @@ TEST(ShowroomOptionsTest, BadArgumentsAreRefusedWithAMessageAndExitCode2) {
       {{"--headless=yes"}, "--headless: takes no value"},
       {{"--scene", "a.scene.json", "--model", "b.glb"}, "give one of them, not both"},
       {{"--backend", "null", "--screenshot", "a.png"}, "the null backend draws nothing"},
+      {{"--variant", "Red"}, "--variant: names a material variant of --model, and there is no --model"},
+      {{"--model", "a.glb", "--variant"}, "--variant: expected a material variant name"},
+      {{"--model", "a.glb", "--variant="}, "--variant: expected a material variant name, got an empty value"},
+      {{"--bench-model"}, "--bench-model: expected a glTF file"},
+      {{"--bench-model", "a.glb", "--model", "b.glb"}, "--bench-model and --model"},
+      {{"--bench-model", "a.glb", "--scene", "s.json"}, "--bench-model and --scene"},
+      {{"--bench-model", "a.glb", "--frames", "3"}, "--bench-model and --frames"},
+      {{"--bench-model", "a.glb", "--screenshot", "a.png"}, "--bench-model and --screenshot"},
+      {{"--bench-model", "a.glb", "--backend", "null"}, "--bench-model and --backend null"},
   };
   for (const auto& c : cases) {
     std::string joined;
