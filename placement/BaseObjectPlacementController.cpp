@@ -59,6 +59,9 @@ void BaseObjectPlacementController::DoActualPlacement(const glm::vec3& targetPos
     car->transform()->SetRotation(math::Euler(0.f, -90.f, 0.f));
     car->SetActive(true);
   }
+  // A press held still before any drag approaches this target: the car stays where it stands
+  // instead of gliding back to the world origin or to an earlier placement.
+  targetPlacementPosition = targetPosition;
   MoveEnvironment(targetPosition);
 }
 

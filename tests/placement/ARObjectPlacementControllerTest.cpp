@@ -157,9 +157,8 @@ TEST_F(ARPlacedCar, AHeldFingerDragsOnlyInFramesInWhichItMoves) {
   a.Down(0, FLOOR);
   h.Step();
   EXPECT_EQ(h.input().vibrationCount(), 0) << "a Began frame gives no drag point";
-  // Smoothing covers a third of the way at 30 frames a second; with no drag point ever given
-  // the target is the origin.
-  float x = 4.f - 4.f / 3.f;
+  // With no drag point yet the target is where the car was placed: it stays.
+  float x = 4.f;
   EXPECT_NEAR(car->transform()->position().x, x, 1e-4f);
   a.Move(0, FLOOR + glm::vec2(300.f, 0.f));
   h.Step();

@@ -26,6 +26,16 @@ class ScriptedPlacement : public BaseObjectPlacementController {
   glm::vec3 StartingPosition() const { return startingPlacementPosition; }
 };
 
+// Places at a point of the test's, as a tap on a surface would.
+class PointPlacement : public ScriptedPlacement {
+ public:
+  glm::vec3 placeAt{0.f};
+  bool ObjectPlacementPossible(glm::vec3& p) override {
+    p = placeAt;
+    return true;
+  }
+};
+
 // Places half a second after the point is found, as the AR routine does.
 class DelayedPlacement : public BaseObjectPlacementController {
  public:
@@ -62,6 +72,31 @@ TEST(BaseObjectPlacement, SimpleModePlacesAtTheOriginWithHeadingMinus90InTheFirs
   glm::vec3 e = car->transform()->eulerAngles();
   EXPECT_NEAR(e.y, 270.f, 1e-3f);
   EXPECT_NEAR(e.x, 0.f, 1e-3f);
+}
+
+// A press held still before any drag has given a point keeps the car where it was placed; it
+// must not glide off toward the world origin (in AR, where the session started).
+TEST(BaseObjectPlacement, AHeldPressBeforeAnyDragKeepsTheCarWhereItWasPlaced) {
+  AppFixture f;
+  auto* placer = SwapPlacer<PointPlacement>(f, "PointPlacement");
+  placer->placeAt = glm::vec3(2.f, 0.f, 1.5f);
+  f.StartApp(3);
+  SceneObject* car = f.app->currentCarGameobject.Get();
+  ASSERT_TRUE(car && car->activeSelf());
+  ASSERT_NEAR(glm::distance(car->transform()->position(), placer->placeAt), 0.f, 1e-5f);
+  f.app->SetObjectPressed(true);
+  f.h.Step(5);
+  EXPECT_NEAR(glm::distance(car->transform()->position(), placer->placeAt), 0.f, 1e-5f);
+
+  // Placed again somewhere else: a still press keeps it at the new place, not the old one.
+  f.app->SetObjectPressed(false);
+  placer->placeAt = glm::vec3(-1.f, 0.f, 4.f);
+  f.notification->SetActive(true);
+  f.h.Step(2);
+  ASSERT_NEAR(glm::distance(car->transform()->position(), placer->placeAt), 0.f, 1e-5f);
+  f.app->SetObjectPressed(true);
+  f.h.Step(5);
+  EXPECT_NEAR(glm::distance(car->transform()->position(), placer->placeAt), 0.f, 1e-5f);
 }
 
 TEST(BaseObjectPlacement, NothingHappensBeforeTheCarIsLoaded) {
