@@ -112,6 +112,8 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
     } else if (arg == "--bench-model") {
       if (!path(o.benchModel, "a glTF file (.glb or .gltf)")) return std::nullopt;
       o.headless = true;
+    } else if (arg == "--variant") {
+      if (!path(o.variant, "a material variant name")) return std::nullopt;
     } else if (arg == "--backend") {
       if (!take("filament or null")) return std::nullopt;
       if (value != "filament" && value != "null") {
@@ -177,6 +179,10 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
   if (o.help) return o;
   if (!o.scene.empty() && !o.model.empty()) {
     error = "--scene and --model: give one of them, not both";
+    return std::nullopt;
+  }
+  if (!o.variant.empty() && o.model.empty()) {
+    error = "--variant: names a material variant of --model, and there is no --model";
     return std::nullopt;
   }
   if (!o.benchModel.empty()) {
@@ -255,7 +261,9 @@ Shows a scene of the build (or any glTF model) in a window, or renders it offscr
   --scene PATH            scene asset path under the data directory
                           (default: the first scene of scenes.json)
   --model PATH            show a glTF file (.glb/.gltf) in a default environment,
-                          with a camera framing its bounds
+                          with a camera framing its bounds; its material variants
+                          are the exterior colours offered
+  --variant NAME          start --model with this material variant
   --bench-model PATH      measure a glTF file offscreen (load, 60 frames, 200
                           material variant switches with their frames, memory
                           over 1000 more) and print the figures as one JSON line

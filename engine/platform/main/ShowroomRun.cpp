@@ -53,6 +53,11 @@
 #if SHOWROOM_HAVE_APP_CONTROLLER
 #include "app/AppController.h"
 #endif
+#if SHOWROOM_HAVE_MODEL_IMPORTER && SHOWROOM_HAVE_SYSTEM_TYPES
+#include "config/ModelVariantPreset.h"
+#include "engine/render/ModelVariants.h"
+#define SHOWROOM_HAVE_VARIANT_CARS 1
+#endif
 
 namespace showroom {
 
@@ -238,6 +243,33 @@ std::unique_ptr<Scene> BuildModelScene(const ModelAsset& model, const std::strin
 }
 #endif
 
+#if SHOWROOM_HAVE_MODEL_IMPORTER
+// --variant must name one of the model's variants; the message lists them.
+void CheckVariant(const ShowroomOptions& o, const ModelAsset& model) {
+  if (o.variant.empty()) return;
+  if (model.variants.empty())
+    throw RunError{ShowroomExit::BAD_ARGUMENTS, "--variant: " + o.model + " has no material variants"};
+  if (std::find(model.variants.begin(), model.variants.end(), o.variant) != model.variants.end()) return;
+  std::string known;
+  for (const auto& v : model.variants) known += (known.empty() ? "\"" : ", \"") + v + "\"";
+  throw RunError{ShowroomExit::BAD_ARGUMENTS, "--variant: " + o.model + " has no variant \"" + o.variant + "\"; its variants: " + known};
+}
+#endif
+
+#if SHOWROOM_HAVE_VARIANT_CARS
+// A model with material variants becomes a car whose exterior colours are its variants.
+void MakeVariantCar(Scene& scene, const std::string& variant, ModelVariantPresets& presets) {
+  ModelVariants* table = scene.FindObjectOfType<ModelVariants>(true);
+  if (!table || table->variants.empty()) return;
+  presets = BuildVariantPresets(*table);
+  AddVariantCar(*table->gameObject(), presets, variant.empty() ? nullptr : presets.Find(variant));
+  std::string names;
+  for (const auto& p : presets.presets) names += (names.empty() ? "" : ", ") + p->name;
+  Log::Info("Model variants offered as exterior colours: " + names +
+            (variant.empty() ? "; the model's own materials shown" : "; starting with " + variant));
+}
+#endif
+
 int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err);
 
 // --bench-model: the host and its environment first (not measured), then the model's figures.
@@ -324,7 +356,12 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
     std::string error;
     model = ModelImporter::Import(o.model, error);
     if (!model || !model->Root()) throw RunError{ShowroomExit::DATA_ERROR, "cannot load model: " + error};
+    CheckVariant(o, *model);
   }
+#if SHOWROOM_HAVE_VARIANT_CARS
+  // Outlives the scene, which holds the presets only weakly.
+  ModelVariantPresets variantPresets;
+#endif
 #else
   if (!o.model.empty()) throw RunError{ShowroomExit::FAILURE, "--model: this build has no glTF import"};
 #endif
@@ -352,8 +389,13 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
 #endif
 
 #if SHOWROOM_HAVE_MODEL_IMPORTER
-  if (model) host.loop().SetScene(BuildModelScene(*model, fs::path(o.model).stem().string(), host.scene()));
-  else
+  if (model) {
+    auto scene = BuildModelScene(*model, fs::path(o.model).stem().string(), host.scene());
+#if SHOWROOM_HAVE_VARIANT_CARS
+    MakeVariantCar(*scene, o.variant, variantPresets);
+#endif
+    host.loop().SetScene(std::move(scene));
+  } else
 #endif
     host.loop().SetScene(LoadBuildScene(o, root, host.scene()));
 

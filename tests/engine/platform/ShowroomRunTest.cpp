@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -257,6 +258,77 @@ TEST_F(ShowroomPixelsTest, ModelIsFramedByTheCamera) {
   glm::ivec4 centre = img->At(80, 45), corner = img->At(2, 2);
   int diff = std::abs(centre.x - corner.x) + std::abs(centre.y - corner.y) + std::abs(centre.z - corner.z);
   EXPECT_GT(diff, 30) << "centre " << centre.x << "," << centre.y << "," << centre.z;
+}
+
+// A square facing the camera: grey of its own, red or blue through its two variants.
+fs::path WriteVariantSquare(const fs::path& dir) {
+  const float pos[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+  const uint16_t idx[] = {0, 1, 2, 0, 2, 3};
+  std::ofstream bin(dir / "square.bin", std::ios::binary);
+  bin.write(reinterpret_cast<const char*>(pos), sizeof pos);
+  bin.write(reinterpret_cast<const char*>(idx), sizeof idx);
+  bin.close();
+  std::ofstream(dir / "square.gltf") << R"({
+    "asset": {"version": "2.0"},
+    "extensionsUsed": ["KHR_materials_variants"],
+    "extensions": {"KHR_materials_variants": {"variants": [{"name": "Red"}, {"name": "Blue"}]}},
+    "buffers": [{"uri": "square.bin", "byteLength": 60}],
+    "bufferViews": [{"buffer": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
+    "accessors": [{"bufferView": 0, "count": 4, "type": "VEC3", "componentType": 5126, "min": [-1, -1, 0], "max": [1, 1, 0]},
+                  {"bufferView": 1, "count": 6, "type": "SCALAR", "componentType": 5123}],
+    "materials": [{"name": "Grey", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.5, 0.5, 1], "metallicFactor": 0}, "doubleSided": true},
+                  {"name": "RedPaint", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1], "metallicFactor": 0}, "doubleSided": true},
+                  {"name": "BluePaint", "pbrMetallicRoughness": {"baseColorFactor": [0, 0, 1, 1], "metallicFactor": 0}, "doubleSided": true}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0,
+      "extensions": {"KHR_materials_variants": {"mappings": [{"material": 1, "variants": [0]}, {"material": 2, "variants": [1]}]}}}]}],
+    "nodes": [{"mesh": 0}],
+    "scenes": [{"nodes": [0]}]
+  })";
+  return dir / "square.gltf";
+}
+
+TEST(ShowroomRunTest, VariantOfAModelIsCheckedByName) {
+  fs::path dir = TempDir("variants");
+  const std::string model = WriteVariantSquare(dir).string();
+  auto unknown = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--data", DATA, "--model", model, "--variant", "Green"});
+  EXPECT_EQ(unknown.code, ShowroomExit::BAD_ARGUMENTS);
+  EXPECT_NE(unknown.err.find("square.gltf has no variant \"Green\"; its variants: \"Red\", \"Blue\""), std::string::npos) << unknown.err;
+
+  auto none = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--data", SHOWROOM_DATA_DIR, "--model",
+                       std::string(SHOWROOM_DATA_DIR) + "/cars/testcar/testcar.glb", "--variant", "Red"});
+  EXPECT_EQ(none.code, ShowroomExit::BAD_ARGUMENTS);
+  EXPECT_NE(none.err.find("testcar.glb has no material variants"), std::string::npos) << none.err;
+
+  auto good = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--data", DATA, "--model", model, "--variant", "Blue",
+                       "--log", (dir / "blue.log").string()});
+  ASSERT_EQ(good.code, ShowroomExit::OK) << good.err;
+  EXPECT_NE(ReadFile(dir / "blue.log").find("Model variants offered as exterior colours: Red, Blue; starting with Blue"),
+            std::string::npos);
+  auto own = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--data", DATA, "--model", model,
+                      "--log", (dir / "own.log").string()});
+  ASSERT_EQ(own.code, ShowroomExit::OK) << own.err;
+  EXPECT_NE(ReadFile(dir / "own.log").find("Red, Blue; the model's own materials shown"), std::string::npos);
+}
+
+TEST_F(ShowroomPixelsTest, ModelStartsWithTheVariantAsked) {
+  fs::path dir = TempDir("variant-pixels");
+  const std::string model = WriteVariantSquare(dir).string();
+  std::map<std::string, glm::ivec4> centre;
+  for (std::string v : {"Red", "Blue", ""}) {
+    const fs::path shot = dir / ((v.empty() ? "own" : v) + ".png");
+    // The shipped data: its studio light shows the colours whichever way the square faces the sun.
+    std::vector<std::string> args = {"--headless", "--data", SHOWROOM_DATA_DIR, "--model", model, "--size", "64x36", "--frames", "2",
+                                     "--screenshot", shot.string()};
+    if (!v.empty()) args.insert(args.end(), {"--variant", v});
+    auto r = RunArgs(args);
+    ASSERT_EQ(r.code, ShowroomExit::OK) << v << ": " << r.err;
+    auto img = LoadPng(shot);
+    ASSERT_TRUE(img);
+    centre[v] = img->At(32, 18);
+  }
+  EXPECT_GT(centre["Red"].x, centre["Red"].z + 40) << centre["Red"].x << "," << centre["Red"].z;
+  EXPECT_GT(centre["Blue"].z, centre["Blue"].x + 40) << centre["Blue"].x << "," << centre["Blue"].z;
+  EXPECT_LT(std::abs(centre[""].x - centre[""].z), 20) << centre[""].x << "," << centre[""].z;
 }
 
 TEST_F(ShowroomPixelsTest, UnwritableScreenshotFailsWithAMessage) {
