@@ -18,7 +18,8 @@ namespace showroom {
 // the file (no "..", no absolute paths, no links pointing out); others are refused unopened.
 // Supported extensions: KHR_materials_variants, KHR_materials_emissive_strength,
 // KHR_mesh_quantization. What a viewer can survive is dropped or corrected with a warning
-// instead: non-triangle primitives and primitives whose positions are not finite are skipped,
+// instead: undecodable images become a 1x1 white placeholder, triangle strips and fans become
+// lists, points, lines and primitives without finite positions are skipped,
 // other streams and animation samplers with values that are not finite are left out, rotations
 // are normalised, material factors clamped to their range and unknown sampler values reset;
 // morph targets, skins and other optional extensions are named and ignored.
