@@ -312,6 +312,29 @@ TEST_F(RenderTest, MaterialFeaturesTheShadersLackAreReported) {
     EXPECT_TRUE(model->FindMaterial("Blue")->mainTexture());  // still drawn with the texture
 }
 
+// An image the reader could not decode stands in as white: neutral as colour, left out as normals.
+TEST_F(RenderTest, PlaceholderImageIsNoNormalMap) {
+    GltfDocument d = SmallDocument();
+    GltfImage image;
+    image.width = image.height = 1;
+    image.rgba = {255, 255, 255, 255};
+    image.placeholder = true;
+    d.images = {image};
+    d.textures = {GltfTexture{}};
+    d.textures[0].image = 0;
+    d.materials[1].baseColorTexture = {0, 0};
+    d.materials[1].normalTexture = {0, 0};
+    auto model = ModelImporter::FromDocument(d, "small");
+    Material* m = model->FindMaterial("Blue");
+    ASSERT_TRUE(m && m->mainTexture());
+    EXPECT_EQ(m->mainTexture()->pixels, (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_FALSE(m->GetTexture("_BumpMap"));
+
+    d.images[0].placeholder = false;  // the same picture decoded from the file is used as given
+    auto decoded = ModelImporter::FromDocument(d, "small");
+    EXPECT_TRUE(decoded->FindMaterial("Blue")->GetTexture("_BumpMap"));
+}
+
 TEST_F(RenderTest, ImportWarningsPastTheLimitAreCountedInOneLine) {
     GltfDocument d = SmallDocument();
     d.source = "many.glb";
