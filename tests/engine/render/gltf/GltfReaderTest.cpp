@@ -883,7 +883,10 @@ TEST(GltfReader, ValidFilesWithWhatWeCannotShowLoadWithAWarning) {
         c.change(b);
         GltfDocument doc;
         std::string error;
-        ASSERT_TRUE(GltfReader::ReadFromMemory(b.Glb(), {}, doc, error, "car.glb")) << error;
+        // Every case is looked at even when one fails.
+        const bool read = GltfReader::ReadFromMemory(b.Glb(), {}, doc, error, "car.glb");
+        EXPECT_TRUE(read) << error;
+        if (!read) continue;
         EXPECT_TRUE(std::any_of(doc.warnings.begin(), doc.warnings.end(),
                                 [&](const std::string& w) { return w.rfind(c.warning, 0) == 0; }))
             << "no warning starting \"" << c.warning << "\" among " << ::testing::PrintToString(doc.warnings);
