@@ -221,7 +221,9 @@ TEST_F(EngineSoundTest, CapturedMixOfTheEngineStartRisesOverAudioStartTime) {
     SCOPED_TRACE(tick);
     EXPECT_GE(level(tick) / full, tick / 8.f - 0.01f);
     EXPECT_LE(level(tick) / full, (tick + 1) / 8.f + 0.01f);
-    if (tick > 0) EXPECT_GT(level(tick), level(tick - 1) * 1.05f);
+    if (tick > 0) {
+      EXPECT_GT(level(tick), level(tick - 1) * 1.05f);
+    }
   }
   EXPECT_NEAR(level(8) / full, 1.f, 0.02f) << "full volume once audioStartTime has passed";
   EXPECT_NEAR(level(11) / full, 1.f, 0.02f);

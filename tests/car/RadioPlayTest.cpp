@@ -53,7 +53,9 @@ class RadioPlayTest : public ::testing::Test {
   void ExpectOn(int station) {
     SCOPED_TRACE(station);
     EXPECT_EQ(radio->currentStation, station);
-    if (screen) EXPECT_EQ(Shown(), pics[size_t(station)].get());
+    if (screen) {
+      EXPECT_EQ(Shown(), pics[size_t(station)].get());
+    }
     if (station == 0) {
       EXPECT_FALSE(source->isPlaying());
     } else {

@@ -124,7 +124,9 @@ TEST_F(AnimatorControllerTest, EveryControllerFileOfTheDataLoads) {
     std::string error;
     auto c = store.Load<AnimatorController>(path, error);
     EXPECT_TRUE(c) << error;
-    if (c) EXPECT_FALSE(c->layers.empty()) << path;
+    if (c) {
+      EXPECT_FALSE(c->layers.empty()) << path;
+    }
   }
   EXPECT_GE(found, 1) << "the test car has a controller";
 }
