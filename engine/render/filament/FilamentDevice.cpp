@@ -202,6 +202,10 @@ struct FilamentDevice::Impl {
     fl::ColorGrading* colorGrading = nullptr;
     utils::Entity cameraEntity;
     std::unique_ptr<filagui::ImGuiHelper> gui;
+    // The font atlas the GUI's text commands name. The helper keeps its material instances from
+    // frame to frame and binds a texture only for commands that name one, so text with no
+    // texture id would sample whatever image that instance drew last (an overlay's, say).
+    fl::Texture* fontAtlas = nullptr;
 
     bool headless = true;
     uint64_t nativeWindow = 0;
@@ -548,6 +552,7 @@ FilamentDevice::Impl::~Impl() {
     }
     engine->flushAndWait();
     gui.reset();
+    if (fontAtlas) engine->destroy(fontAtlas);
     if (indirectLight) engine->destroy(indirectLight);
     if (skybox) engine->destroy(skybox);
     if (iblTexture) engine->destroy(iblTexture);
@@ -677,6 +682,28 @@ std::unique_ptr<FilamentDevice> FilamentDevice::Create(const DeviceOptions& opti
     }
     impl->gui = std::make_unique<filagui::ImGuiHelper>(impl->engine, impl->uiView, utils::Path(), context);
     impl->gui->setDisplaySize(static_cast<int>(options.width), static_cast<int>(options.height));
+    {
+        unsigned char* atlas = nullptr;
+        int atlasWidth = 0, atlasHeight = 0;
+        io.Fonts->GetTexDataAsRGBA32(&atlas, &atlasWidth, &atlasHeight);
+        const std::size_t size = std::size_t(atlasWidth) * std::size_t(atlasHeight) * 4;
+        impl->fontAtlas = fl::Texture::Builder()
+                              .width(uint32_t(atlasWidth))
+                              .height(uint32_t(atlasHeight))
+                              .levels(1)
+                              .format(fl::Texture::InternalFormat::RGBA8)
+                              .sampler(fl::Texture::Sampler::SAMPLER_2D)
+                              .build(engine);
+        auto* px = new uint8_t[size];
+        std::memcpy(px, atlas, size);
+        impl->fontAtlas->setImage(engine, 0,
+                                  fl::Texture::PixelBufferDescriptor(px, size, fl::Texture::Format::RGBA,
+                                                                     fl::Texture::Type::UBYTE,
+                                                                     [](void* buffer, size_t, void*) {
+                                                                         delete[] static_cast<uint8_t*>(buffer);
+                                                                     }));
+        io.Fonts->SetTexID(static_cast<ImTextureID>(impl->fontAtlas));
+    }
     // The helper uploads the font atlas straight from ImGui's memory; let that finish so a device
     // destroyed before its first frame does not upload freed memory.
     engine.flushAndWait();

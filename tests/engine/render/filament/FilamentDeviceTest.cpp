@@ -504,6 +504,46 @@ TEST_F(FilamentDeviceTest, GuiLabelWrapsAtWordsInsideItsRectAndIsClippedToIt) {
     }
 }
 
+TEST_F(FilamentDeviceTest, GuiLabelKeepsItsGlyphsAfterAnOverlayDrewWithATexture) {
+    // The GUI pass reuses its material instances from frame to frame; a label drawn where an
+    // overlay image was drawn the frame before must still sample the font, not that image.
+    const glm::vec4 rect{4.0f, 40.0f, 120.0f, 30.0f};
+    device_->SetGuiCallback([&] { device_->DrawGuiLabel(rect, "FPS: 30", 16.0f, {1.0f, 1.0f, 0.0f, 1.0f}); });
+    auto litInRect = [&](const std::vector<uint8_t>& px) {
+        int lit = 0;
+        for (int y = int(H - (rect.y + rect.w)); y < int(H - rect.y); ++y) {
+            for (int x = int(rect.x); x < int(rect.x + rect.z); ++x) {
+                Rgb p = Pixel(px, uint32_t(x), uint32_t(y));
+                if (p.r + p.g + p.b > 30) ++lit;
+            }
+        }
+        return lit;
+    };
+    const int glyphs = litInRect(Read());
+    ASSERT_GT(glyphs, 30);
+
+    struct Case {
+        const char* name;
+        TextureHandle texture;
+    };
+    const Case cases[] = {{"a texture of ours", Solid(255, 255, 255)}, {"no texture (white)", TextureHandle{}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One frame with an overlay image and no label, then the label alone.
+        device_->SetGuiCallback(nullptr);
+        OverlayQuad q;
+        q.rect = {0.0f, 0.0f, 8.0f, 8.0f};
+        q.texture = c.texture;
+        device_->SetOverlay({q});
+        device_->RenderFrame();
+        device_->SetOverlay({});
+        device_->SetGuiCallback([&] { device_->DrawGuiLabel(rect, "FPS: 30", 16.0f, {1.0f, 1.0f, 0.0f, 1.0f}); });
+        const int lit = litInRect(Read());
+        // Solid blocks light most of each glyph's cell, several times what the glyphs do.
+        EXPECT_NEAR(lit, glyphs, glyphs / 10);
+    }
+}
+
 TEST_F(FilamentDeviceTest, FramesRenderedFasterThanTheGpuKeepTheGuiPassBounded) {
     // Many clip rects give the GUI pass many primitives a frame, as a busy screen does. Frames
     // come back to back, so Filament skips most of them.
