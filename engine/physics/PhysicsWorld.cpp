@@ -41,7 +41,7 @@ void FillTriangles(ColliderBody& b, const Mesh& m) {
   }
 }
 
-// A usable shape for the spec, or null (no mesh, no triangles, invalid indices).
+// A usable shape for the collider's shape description, or null (no mesh, no triangles, invalid indices).
 bool BuildShape(ColliderBody& b, const Collider::ShapeSpec& s) {
   b.shape.reset();
   b.unscaledMesh.reset();
