@@ -17,6 +17,7 @@
 #include "menu/RegisterMenuTypes.h"
 #include "placement/BaseObjectPlacementController.h"
 #include "placement/RegisterPlacementTypes.h"
+#include "screen/RegisterScreenTypes.h"
 
 namespace showroom {
 
@@ -102,6 +103,7 @@ void RegisterSystemTypes() {
       .Coroutine("PlaceObject", &BaseObjectPlacementController::PlaceObjectByName);
   RegisterPlacementTypes();
   RegisterMenuTypes();
+  RegisterScreenTypes();
 }
 
 }  // namespace showroom
