@@ -17,6 +17,7 @@
 #include "menu/RegisterMenuTypes.h"
 #include "placement/BaseObjectPlacementController.h"
 #include "placement/RegisterPlacementTypes.h"
+#include "screen/RegisterRegionTypes.h"
 #include "screen/RegisterScreenTypes.h"
 
 namespace showroom {
@@ -104,6 +105,7 @@ void RegisterSystemTypes() {
   RegisterPlacementTypes();
   RegisterMenuTypes();
   RegisterScreenTypes();
+  RegisterRegionTypes();
 }
 
 }  // namespace showroom
