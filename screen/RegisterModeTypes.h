@@ -1,0 +1,9 @@
+#pragma once
+
+namespace showroom {
+
+// The mode-dependent screen elements (UISetActiveForAR, UIARVRToggle, UIScreenspaceCameraFix).
+// Idempotent; part of RegisterScreenTypes.
+void RegisterModeTypes();
+
+}  // namespace showroom
