@@ -1,0 +1,32 @@
+#include "screen/RegisterGestureTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "screen/SelfDestroy.h"
+#include "screen/SwipeEvent.h"
+#include "screen/TimedDisable.h"
+#include "screen/UIEvents.h"
+
+namespace showroom {
+
+void RegisterGestureTypes() {
+  auto& reg = TypeRegistry::Get();
+  if (reg.Find<SwipeEvent>()) return;
+  reg.Register<SwipeEvent>("SwipeEvent")
+      .Base<Component>()
+      .Field("swapStartPosition", &SwipeEvent::swapStartPosition)
+      .Field("swapEndPosition", &SwipeEvent::swapEndPosition)
+      .Field("swapLength", &SwipeEvent::swapLength)
+      .Field("rightSwapEvent", &SwipeEvent::rightSwapEvent)
+      .Field("leftSwapEvent", &SwipeEvent::leftSwapEvent)
+      .Method("TriggerRight", &SwipeEvent::TriggerRight)
+      .Method("TriggerLeft", &SwipeEvent::TriggerLeft);
+  reg.Register<UIEvents>("UIEvents")
+      .Base<Component>()
+      .Field("onAwake", &UIEvents::onAwake)
+      .Field("onEnable", &UIEvents::onEnable)
+      .Field("onDisable", &UIEvents::onDisable);
+  reg.Register<TimedDisable>("TimedDisable").Base<Component>().Field("disableTime", &TimedDisable::disableTime);
+  reg.Register<SelfDestroy>("SelfDestroy").Base<Component>().Field("destroyTime", &SelfDestroy::destroyTime);
+}
+
+}  // namespace showroom
