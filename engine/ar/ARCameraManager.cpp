@@ -14,9 +14,17 @@ void ARCameraManager::Update() {
   ARPose pose = provider.CameraPose();
   transform()->SetLocalPosition(pose.position);
   transform()->SetLocalRotation(pose.rotation);
-  if (Camera* cam = GetComponent<Camera>()) {
+  Camera* cam = GetComponent<Camera>();
+  if (cam) {
     float fov = provider.Intrinsics().VerticalFovDeg();
     if (fov > 0.f) cam->fieldOfView = fov;
+  }
+  // The picture is this camera's view of the world: while another camera (a virtual view) is
+  // used instead, nothing is drawn behind the scene.
+  if (cam && !cam->IsEnabled()) {
+    if (CameraBackground::enabled) CameraBackground::Clear();
+    lastImageFrame_ = ~0ull;
+    return;
   }
   if (!showCameraImage) return;
   if (const ARCameraImage* image = provider.CameraImage()) {

@@ -74,6 +74,24 @@ TEST_F(ARCameraManagerTest, CameraFollowsTheDeviceAndShowsItsPicture) {
   EXPECT_FALSE(CameraBackground::enabled);
 }
 
+// A virtual view switches the AR camera off: its picture goes, tracking goes on, and the picture
+// comes back with the camera.
+TEST_F(ARCameraManagerTest, PictureOnlyWhileItsCameraIsEnabled) {
+  Track();
+  ASSERT_TRUE(CameraBackground::enabled);
+  camera->SetEnabled(false);
+  device->pose.position.x = 0.7f;
+  h.Step(1);
+  EXPECT_FALSE(CameraBackground::enabled);
+  EXPECT_EQ(cameraObject->transform()->position().x, 0.7f);
+  h.Step(2);
+  EXPECT_FALSE(CameraBackground::enabled);
+  camera->SetEnabled(true);
+  h.Step(1);
+  ASSERT_TRUE(CameraBackground::enabled);
+  EXPECT_EQ(CameraBackground::rgba, device->image.rgba) << "the same picture again, though unchanged";
+}
+
 TEST_F(ARCameraManagerTest, PictureCanBeLeftOut) {
   manager->showCameraImage = false;
   Track();
