@@ -18,6 +18,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/InfiniteScroll.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLoaders.h"
@@ -198,6 +199,10 @@ void RegisterUiTypes() {
       .Interface<IDragHandler>()
       .Interface<IEndDragHandler>()
       .Interface<IScrollHandler>();
+  reg.Register<InfiniteScroll>("InfiniteScroll")
+      .Base<Component>()
+      .Field("initByUser", &InfiniteScroll::initByUser)
+      .Method("Init", &InfiniteScroll::Init);
   RegisterUiLoaders(AssetStore::Get());
 
   reg.Register<EventSystem>("EventSystem").Base<Component>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
