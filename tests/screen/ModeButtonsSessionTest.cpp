@@ -3,8 +3,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBackground.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screen/UIARVRToggle.h"
 #include "tests/app/MainSceneSession.h"
@@ -26,6 +28,19 @@ class ModeButtonsSession : public MainSceneSession {
   bool Shown(const char* button) {
     SceneObject* o = Object(button);
     return o && o->activeInHierarchy();
+  }
+  void Tap(glm::vec2 p) {
+    h.Feed(InputEvent::PointerDown(0, p));
+    h.Step();
+    h.Feed(InputEvent::PointerUp(0));
+    h.Step(3);
+  }
+  // Centre of a button on the 1280x720 screen (y up).
+  glm::vec2 Centre(const char* button) {
+    auto* rt = Object(button)->GetComponent<RectTransform>();
+    Rect r = rt->rect();
+    glm::vec3 c = rt->TransformPoint(glm::vec3(r.center(), 0.f));
+    return {c.x, c.y};
   }
   void TearDown() override {
     CameraBackground::Clear();
@@ -86,6 +101,31 @@ TEST_F(ModeButtonsSession, InARModeTheVirtualModeButtonSwitchesToTheVirtualViewA
   EXPECT_EQ(Camera::main()->gameObject(), arCamera);
   EXPECT_FALSE(studio->activeSelf());
   EXPECT_TRUE(CameraBackground::enabled);
+}
+
+// Each mode switch shows the buttons of the new mode: they all decide again.
+TEST_F(ModeButtonsSession, AModeSwitchShowsTheButtonsOfTheNewMode) {
+  ASSERT_TRUE(SetArProvider("simulated"));
+  LoadMainScene();
+  h.Step(20);
+  AppController* app = AppController::instance.Get();
+  ASSERT_TRUE(app && !app->SimpleMode());
+  ASSERT_TRUE(Shown("SimpleMode"));
+  Tap(Centre("SimpleMode"));
+  ASSERT_TRUE(app->SimpleMode());
+  EXPECT_TRUE(Shown("PreviousView"));
+  EXPECT_TRUE(Shown("NextView"));
+  EXPECT_TRUE(Shown("ARMode")) << "the device supports AR";
+  EXPECT_FALSE(Shown("SimpleMode"));
+  EXPECT_FALSE(Shown("VirtualMode"));
+
+  Tap(Centre("ARMode"));
+  ASSERT_FALSE(app->SimpleMode());
+  EXPECT_FALSE(Shown("PreviousView"));
+  EXPECT_FALSE(Shown("NextView"));
+  EXPECT_FALSE(Shown("ARMode"));
+  EXPECT_TRUE(Shown("SimpleMode"));
+  EXPECT_TRUE(Shown("VirtualMode"));
 }
 
 }  // namespace
