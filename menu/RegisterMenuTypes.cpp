@@ -8,6 +8,7 @@
 #include "menu/ScrollRectEx.h"
 #include "menu/ScrollRectSnap.h"
 #include "menu/ScrollSnapSimple.h"
+#include "menu/UIComponentFitter.h"
 
 namespace showroom {
 
@@ -80,6 +81,13 @@ void RegisterMenuTypes() {
   RegisterFadeAndGroupTypes();
 
   // Button groups.
+
+  // Option panels.
+  reg.Register<UIComponentFitter>("UIComponentFitter")
+      .Base<Component>()
+      .Field("componentsRoot", &UIComponentFitter::componentsRoot)
+      .Field("componentPrefab", &UIComponentFitter::componentPrefab)
+      .Method("SetGroupId", &UIComponentFitter::SetGroupId);
 
   // Level builder and chrome.
   RegisterMenuLevelTypes();
