@@ -9,6 +9,7 @@
 #include "menu/ScrollRectSnap.h"
 #include "menu/ScrollSnapSimple.h"
 #include "menu/UIComponentFitter.h"
+#include "menu/UIComponentFitterVR.h"
 
 namespace showroom {
 
@@ -88,6 +89,17 @@ void RegisterMenuTypes() {
       .Field("componentsRoot", &UIComponentFitter::componentsRoot)
       .Field("componentPrefab", &UIComponentFitter::componentPrefab)
       .Method("SetGroupId", &UIComponentFitter::SetGroupId);
+  reg.Register<NameSpriteContainer>("NameSpriteContainer")
+      .Field("name", &NameSpriteContainer::name)
+      .Field("sprite", &NameSpriteContainer::sprite);
+  reg.Register<UIComponentFitterVR>("UIComponentFitterVR")
+      .Base<UIComponentFitter>()
+      .Field("toolTipImage", &UIComponentFitterVR::toolTipImage)
+      .Field("sprites", &UIComponentFitterVR::sprites)
+      .Method("SetGroupId", &UIComponentFitterVR::SetGroupId)
+      // One name, both forms: a listener with a transform argument takes the first.
+      .Method("SetPosition", static_cast<void (UIComponentFitterVR::*)(Transform*)>(&UIComponentFitterVR::SetPosition))
+      .Method("SetPosition", static_cast<void (UIComponentFitterVR::*)()>(&UIComponentFitterVR::SetPosition));
 
   // Level builder and chrome.
   RegisterMenuLevelTypes();

@@ -24,6 +24,11 @@ class UIComponentFitter : public Component {
   // Must carry an Image and a ButtonGroupItem.
   Ref<Template> componentPrefab;
 
+  UIComponentFitter() = default;
+  // Settings and group only: a copy finds its own provider and runs its own fill.
+  UIComponentFitter(const UIComponentFitter& o)
+      : Component(o), componentsRoot(o.componentsRoot), componentPrefab(o.componentPrefab), groupId(o.groupId) {}
+
   virtual void SetGroupId(const std::string& newGroupId) { groupId = newGroupId; }
   const std::string& GroupId() const { return groupId; }
 
