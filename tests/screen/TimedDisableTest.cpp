@@ -59,5 +59,17 @@ TEST_F(TimedDisableTest, DisablingTheComponentHidesTheWholeObject) {
   EXPECT_TRUE(hint->activeSelf());
 }
 
+TEST_F(TimedDisableTest, DestroyingTheObjectOrItsParentWhileShownIsSafe) {
+  SceneObject* parent = h.scene().CreateObject("Panel");
+  SceneObject* child = h.scene().CreateObject("ChildHint", parent->transform());
+  child->AddComponent<TimedDisable>();
+  Ref<SceneObject> childRef = child;
+  h.Step();
+  h.scene().DestroyImmediate(hint);
+  h.scene().Destroy(parent);
+  h.Step();
+  EXPECT_FALSE(childRef);
+}
+
 }  // namespace
 }  // namespace showroom
