@@ -1,9 +1,11 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -25,14 +27,14 @@ bool Canvas::isRootCanvas() const {
 }
 
 Camera* Canvas::EventCamera() const {
-  if (renderMode != RenderMode::WorldSpace) return nullptr;
+  if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
   if (Camera* c = worldCamera.Get()) return c;
   return scene() ? Camera::MainOf(*scene()) : Camera::main();
 }
 
 void Canvas::UpdateRootTransform(glm::vec2 screen) {
   RectTransform* rt = rectTransform();
-  if (!rt || renderMode != RenderMode::ScreenSpaceOverlay) {
+  if (!rt || renderMode == RenderMode::WorldSpace) {
     scaleFactor_ = 1.f;
     return;
   }
@@ -43,10 +45,22 @@ void Canvas::UpdateRootTransform(glm::vec2 screen) {
   if (rt->pivot() != glm::vec2(0.5f)) rt->SetPivot(glm::vec2(0.5f));
   if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
   glm::vec3 scale(scaleFactor_, scaleFactor_, 1.f);
-  if (rt->localScale() != scale) rt->SetLocalScale(scale);
   glm::vec3 pos(screen * 0.5f, 0.f);
+  glm::quat rot(1, 0, 0, 0);
+  if (renderMode == RenderMode::ScreenSpaceCamera) {
+    if (Camera* cam = EventCamera()) {
+      // The view's height at the plane over the canvas height gives world units per canvas unit.
+      const Transform* ct = cam->transform();
+      float height = 2.f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+      float k = size.y > 0.f ? height / size.y : 1.f;
+      scale = glm::vec3(k);
+      pos = ct->position() + ct->forward() * planeDistance;
+      rot = ct->rotation();
+    }
+  }
+  if (rt->localScale() != scale) rt->SetLocalScale(scale);
   if (rt->position() != pos) rt->SetPosition(pos);
-  if (rt->rotation() != glm::quat(1, 0, 0, 0)) rt->SetRotation(glm::quat(1, 0, 0, 0));
+  if (rt->rotation() != rot) rt->SetRotation(rot);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
@@ -60,8 +74,7 @@ std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
 }
 
 glm::vec2 Canvas::WorldToScreen(const glm::vec3& world) const {
-  if (renderMode == RenderMode::WorldSpace)
-    if (Camera* cam = EventCamera()) return glm::vec2(cam->WorldToScreenPoint(world));
+  if (Camera* cam = EventCamera()) return glm::vec2(cam->WorldToScreenPoint(world));
   return glm::vec2(world);
 }
 

@@ -21,7 +21,7 @@ bool GraphicRaycaster::ScreenPointToLocalPointInRectangle(const RectTransform& r
   glm::vec3 origin(p, 0.f), dir(0.f, 0.f, 1.f);
   bool world = false;
   glm::vec3 eye = origin;  // distances count from the camera itself, not its near plane
-  if (canvas && canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+  if (canvas && canvas->InWorld()) {
     Camera* cam = canvas->EventCamera();
     if (!cam) return false;
     Ray ray = cam->ScreenPointToRay(p);
@@ -88,7 +88,7 @@ struct Walk {
       r.depth = d;
       r.sortingOrder = sortingOrder;
       r.screenPosition = point;
-      r.distance = canvas->renderMode == Canvas::RenderMode::WorldSpace ? dist : 0.f;
+      r.distance = canvas->InWorld() ? dist : 0.f;
       r.worldPosition = rt->TransformPoint(glm::vec3(local, 0.f));
       results->push_back(r);
     }

@@ -42,6 +42,7 @@ void RegisterUiTypes() {
                                               {"LowerCenter", TextAnchor::LowerCenter},
                                               {"LowerRight", TextAnchor::LowerRight}});
   reg.RegisterEnum<Canvas::RenderMode>("RenderMode", {{"ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay},
+                                                      {"ScreenSpaceCamera", Canvas::RenderMode::ScreenSpaceCamera},
                                                       {"WorldSpace", Canvas::RenderMode::WorldSpace}});
   reg.RegisterEnum<CanvasScaler::ScaleMode>("ScaleMode",
                                             {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
@@ -85,7 +86,8 @@ void RegisterUiTypes() {
       .Base<Component>()
       .Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("worldCamera", &Canvas::worldCamera);
+      .Field("worldCamera", &Canvas::worldCamera)
+      .Field("planeDistance", &Canvas::planeDistance);
   reg.Register<CanvasScaler>("CanvasScaler")
       .Base<Component>()
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode)

@@ -51,7 +51,7 @@ void UiRenderer::Build(const Scene& scene, UiDrawList& out) {
   for (Canvas* c : Canvas::RootCanvases(scene)) {
     UiDrawContext ctx;
     ctx.canvas = c;
-    ctx.pixelScale = c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay ? c->scaleFactor() : 1.f;
+    ctx.pixelScale = c->renderMode != Canvas::RenderMode::WorldSpace ? c->scaleFactor() : 1.f;
     for (const SceneObject* p = c->gameObject()->parent(); p; p = p->parent())
       for (auto* g : p->GetComponents<CanvasGroup>())
         if (g->IsEnabled()) ctx.alpha *= g->alpha;
