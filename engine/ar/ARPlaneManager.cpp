@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,12 +38,13 @@ void ARPlaneManager::Update() {
   }
   bool changed = !(args.added.empty() && args.updated.empty() && args.removed.empty());
   if (changed) planes_ = current;
-  if (visualsDirty_ || showPlanes != planesShown_) {
-    // Rebuilt from scratch after a disable or a switch of showPlanes.
+  const bool wanted = VisualsWanted();
+  if (visualsDirty_ || wanted != planesShown_) {
+    // Rebuilt from scratch after a disable or a switch of showPlanes or of the AR camera.
+    planesShown_ = wanted;
     for (const ARPlane& p : planes_) SyncVisual(p, false);
     for (const ARPlane& p : args.removed) SyncVisual(p, true);
     visualsDirty_ = false;
-    planesShown_ = showPlanes;
   } else if (changed) {
     for (const ARPlane& p : args.added) SyncVisual(p, false);
     for (const ARPlane& p : args.updated) SyncVisual(p, false);
@@ -50,6 +52,15 @@ void ARPlaneManager::Update() {
   }
   SyncFeaturePoints();
   if (changed) planesChanged.Invoke(args);
+}
+
+bool ARPlaneManager::VisualsWanted() {
+  if (!showPlanes) return false;
+  if (!cameraManager_)
+    if (Scene* sc = scene()) cameraManager_ = sc->FindObjectOfType<ARCameraManager>(true);
+  if (!cameraManager_) return true;  // no AR camera in the scene: nothing to hide them from
+  const Camera* cam = cameraManager_->GetComponent<Camera>();
+  return cam && cam->IsActiveAndEnabled();
 }
 
 void ARPlaneManager::OnDisable() { ClearVisuals(); }
@@ -131,7 +142,7 @@ void BuildPlaneMesh(const ARPlane& plane, Mesh& m) {
 void ARPlaneManager::SyncVisual(const ARPlane& plane, bool removed) {
   auto it = std::find_if(visuals_.begin(), visuals_.end(), [&](const Visual& v) { return v.id == plane.trackableId; });
   Scene* sc = scene();
-  if (removed || !showPlanes || plane.boundary.size() < 3) {
+  if (removed || !planesShown_ || plane.boundary.size() < 3) {
     if (it != visuals_.end()) {
       if (sc && it->object) sc->Destroy(it->object.Get());
       visuals_.erase(it);

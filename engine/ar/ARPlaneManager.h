@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ARPlane.h"
+#include "ARCameraManager.h"
 #include "ARPlanesChangedEvent.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -22,6 +23,8 @@ class Material;
 // child object of the rig named "ARPlane <id>", placed at the plane's pose) and the feature
 // points as small dots (one child object, "ARFeaturePoints"). The visuals go when the plane
 // goes, and all of them when the manager is disabled; they come back with the next change.
+// They are drawn over the device's picture only: while the AR camera (the camera with the
+// scene's ARCameraManager) is switched off, for a virtual view, they are hidden.
 class ARPlaneManager : public Component {
  public:
   bool showPlanes = true;
@@ -42,6 +45,7 @@ class ARPlaneManager : public Component {
   void OnDestroy() override;
 
  private:
+  bool VisualsWanted();
   void SyncVisual(const ARPlane& plane, bool removed);
   void SyncFeaturePoints();
   std::vector<ARPlane> planes_;
@@ -58,6 +62,7 @@ class ARPlaneManager : public Component {
   size_t pointsShown_ = SIZE_MAX;
   bool visualsDirty_ = false;
   bool planesShown_ = true;
+  Ref<ARCameraManager> cameraManager_;
   // Fill and edge of the planes, the feature points.
   std::shared_ptr<Material> fill_, edge_, points_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeARProvider.h"
+#include "engine/ar/ARCameraManager.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Mesh.h"
@@ -137,6 +139,25 @@ TEST_F(ARPlaneManagerTest, DisablingTakesTheVisualsAwayWithoutForgettingThePlane
   manager->showPlanes = false;
   h.Step(2);
   EXPECT_EQ(Visual(1), nullptr);
+}
+
+// The visuals belong over the device's picture: while the AR camera is switched off (a virtual
+// view of the car) they are hidden, and they come back with it, the planes kept all along.
+TEST_F(ARPlaneManagerTest, VisualsHideWhileTheARCameraIsSwitchedOff) {
+  SceneObject* camObject = h.scene().CreateObject("AR Camera", rig->transform());
+  auto* cam = camObject->AddComponent<Camera>();
+  camObject->AddComponent<ARCameraManager>();
+  device->planes = {SquarePlane(1, {0.f, 0.f, 1.f}, 0.3f)};
+  h.Step(1);
+  ASSERT_NE(Visual(1), nullptr);
+  cam->SetEnabled(false);
+  h.Step(1);
+  EXPECT_EQ(Visual(1), nullptr);
+  EXPECT_EQ(manager->trackableCount(), 1);
+  cam->SetEnabled(true);
+  h.Step(1);
+  EXPECT_NE(Visual(1), nullptr);
+  EXPECT_EQ(listener->seen.size(), 1u) << "the plane was added once";
 }
 
 TEST_F(ARPlaneManagerTest, FeaturePointsShowAsOneMeshWhenAskedFor) {
