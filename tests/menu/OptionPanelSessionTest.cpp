@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AppController.h"
+#include "config/BasicCarPreset.h"
+#include "config/PresetGroups.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "menu/ButtonGroupItem.h"
+#include "menu/UIComponentFitter.h"
+#include "tests/app/MainSceneSession.h"
+
+namespace showroom {
+namespace {
+
+// The quick option panels of the shipped main scene, driven by data/input/option-panel.input
+// (no stored region: the rest of the world, where red and blue are offered).
+class OptionPanelSessionTest : public MainSceneSession {
+ protected:
+  void SetUp() override {
+    MainSceneSession::SetUp();
+    LoadMainScene();
+  }
+  std::string Active(const char* group) {
+    BasicCarPreset* p = AppController::instance->GetCurrentConfigurationItem(group);
+    return p ? p->partId : "(none)";
+  }
+  SceneObject* Find(const std::string& path) {
+    for (auto& o : h.scene().roots())
+      if (o->name == "Canvas") {
+        Transform* t = o->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+      }
+    return nullptr;
+  }
+  // The shown entries of a panel, in order.
+  std::vector<SceneObject*> Entries(const std::string& panel) {
+    std::vector<SceneObject*> out;
+    SceneObject* content = Find("MainScreen/" + panel + "/Content");
+    if (!content) return out;
+    for (int i = 0; i < content->transform()->childCount(); ++i) {
+      SceneObject* e = content->transform()->GetChild(i)->gameObject();
+      if (e->activeSelf()) out.push_back(e);
+    }
+    return out;
+  }
+  // Which shown entries carry the mark, as their pictures' preset ids.
+  std::vector<std::string> Marked(const std::string& panel, const char* group) {
+    std::vector<std::string> out;
+    for (SceneObject* e : Entries(panel)) {
+      Transform* mark = e->transform()->Find("Highlight");
+      auto* item = e->GetComponent<ButtonGroupItem>();
+      const bool marked = mark && mark->gameObject()->activeSelf();
+      EXPECT_EQ(marked, item && item->active) << e->name;
+      if (!marked) continue;
+      for (BasicCarPreset* p : AppController::instance->GetCarPartsPreset(group))
+        if (p && p->partSprite && e->GetComponent<Image>()->sprite == p->partSprite) out.push_back(p->partId);
+    }
+    return out;
+  }
+  void Click(const std::string& path) {
+    SceneObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->GetComponent<Button>()->onClick.Invoke();
+  }
+};
+
+TEST_F(OptionPanelSessionTest, TheScriptOpensTheColourRowAndTapsBlue) {
+  Play("option-panel.input");
+  h.Step(30);  // frames 0..29
+  ASSERT_NE(Car(), nullptr);
+  SceneObject* colours = Find("MainScreen/ColourOptions");
+  ASSERT_NE(colours, nullptr);
+  EXPECT_FALSE(colours->activeSelf());
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
+
+  h.Step(20);  // frame 49: the colour button has opened the row
+  EXPECT_TRUE(colours->activeInHierarchy());
+  EXPECT_EQ(Entries("ColourOptions").size(), 2u);
+  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_red"});
+
+  h.Step(20);  // frame 69: the blue swatch
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_blue");
+  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_blue"});
+  EXPECT_TRUE(colours->activeSelf());
+}
+
+TEST_F(OptionPanelSessionTest, EachButtonShowsItsOwnRowRebuiltFromThePool) {
+  h.Step(30);
+  ASSERT_NE(Car(), nullptr);
+  SceneObject* colours = Find("MainScreen/ColourOptions");
+  SceneObject* wheels = Find("MainScreen/WheelOptions");
+  ASSERT_TRUE(colours && wheels);
+
+  Click("MainScreen/WheelOptionsButton");
+  h.Step(3);
+  EXPECT_TRUE(wheels->activeSelf());
+  EXPECT_FALSE(colours->activeSelf());
+  EXPECT_EQ(wheels->GetComponentInChildren<UIComponentFitter>()->GroupId(), PresetGroups::WHEELS);
+  EXPECT_EQ(Marked("WheelOptions", PresetGroups::WHEELS), std::vector<std::string>{Active(PresetGroups::WHEELS)});
+  const size_t wheelEntries = Entries("WheelOptions").size();
+  EXPECT_GE(wheelEntries, 1u);
+
+  Click("MainScreen/ColourOptionsButton");
+  h.Step(3);
+  EXPECT_FALSE(wheels->activeSelf());
+  EXPECT_TRUE(colours->activeSelf());
+  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_red"});
+
+  // Opening the same row again rebuilds it without growing it.
+  Click("MainScreen/ColourOptionsButton");
+  h.Step(3);
+  EXPECT_EQ(Entries("ColourOptions").size(), 2u);
+  EXPECT_EQ(Find("MainScreen/ColourOptions/Content")->transform()->childCount(), 2);
+}
+
+}  // namespace
+}  // namespace showroom
