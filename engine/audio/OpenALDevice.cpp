@@ -39,8 +39,8 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenOutput(const std::string& name, 
   std::unique_ptr<OpenALDevice> d(new OpenALDevice());
   d->device_ = dev;
   d->context_ = ctx;
-  const ALCchar* spec = alcGetString(dev, ALC_DEVICE_SPECIFIER);
-  d->name_ = spec ? spec : "OpenAL output";
+  const ALCchar* deviceName = alcGetString(dev, ALC_DEVICE_SPECIFIER);
+  d->name_ = deviceName ? deviceName : "OpenAL output";
   ALCint freq = 0;
   alcGetIntegerv(dev, ALC_FREQUENCY, 1, &freq);
   d->frequency_ = freq;

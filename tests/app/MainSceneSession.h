@@ -9,6 +9,7 @@
 #include "app/AppController.h"
 #include "app/RegisterSystemTypes.h"
 #include "engine/ar/ARSession.h"
+#include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/io/AssetStore.h"
 #include "engine/io/PreferenceStore.h"
@@ -63,6 +64,18 @@ class MainSceneSession : public ::testing::Test {
   SceneObject* Car() const {
     AppController* app = AppController::instance.Get();
     return app ? app->currentCarGameobject.Get() : nullptr;
+  }
+  // An object by its path from a root ("Canvas/MenuPanel"), active or not.
+  SceneObject* Find(const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    for (auto& o : h.scene().roots())
+      if (o->name == root) {
+        if (slash == std::string::npos) return o.get();
+        Transform* t = o->transform()->Find(path.substr(slash + 1));
+        return t ? t->gameObject() : nullptr;
+      }
+    return nullptr;
   }
 
   TestHarness h{DT};

@@ -26,18 +26,6 @@ class MenuSessionTest : public MainSceneSession {
     BasicCarPreset* p = AppController::instance->GetCurrentConfigurationItem(group);
     return p ? p->partId : "(none)";
   }
-  // An object by its path from a root, "Canvas/MenuPanel".
-  SceneObject* Find(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    for (auto& o : h.scene().roots())
-      if (o->name == root) {
-        if (slash == std::string::npos) return o.get();
-        Transform* t = o->transform()->Find(path.substr(slash + 1));
-        return t ? t->gameObject() : nullptr;
-      }
-    return nullptr;
-  }
   Level_1ScrollBuilder* Builder() {
     SceneObject* menu = Find("Canvas/MenuPanel/Menu");
     return menu ? menu->GetComponent<Level_1ScrollBuilder>() : nullptr;

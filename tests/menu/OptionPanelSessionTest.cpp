@@ -27,18 +27,10 @@ class OptionPanelSessionTest : public MainSceneSession {
     BasicCarPreset* p = AppController::instance->GetCurrentConfigurationItem(group);
     return p ? p->partId : "(none)";
   }
-  SceneObject* Find(const std::string& path) {
-    for (auto& o : h.scene().roots())
-      if (o->name == "Canvas") {
-        Transform* t = o->transform()->Find(path);
-        return t ? t->gameObject() : nullptr;
-      }
-    return nullptr;
-  }
   // The shown entries of a panel, in order.
   std::vector<SceneObject*> Entries(const std::string& panel) {
     std::vector<SceneObject*> out;
-    SceneObject* content = Find("MainScreen/" + panel + "/Content");
+    SceneObject* content = Find("Canvas/MainScreen/" + panel + "/Content");
     if (!content) return out;
     for (int i = 0; i < content->transform()->childCount(); ++i) {
       SceneObject* e = content->transform()->GetChild(i)->gameObject();
@@ -71,7 +63,7 @@ TEST_F(OptionPanelSessionTest, TheScriptOpensTheColourRowAndTapsBlue) {
   Play("option-panel.input");
   h.Step(30);  // frames 0..29
   ASSERT_NE(Car(), nullptr);
-  SceneObject* colours = Find("MainScreen/ColourOptions");
+  SceneObject* colours = Find("Canvas/MainScreen/ColourOptions");
   ASSERT_NE(colours, nullptr);
   EXPECT_FALSE(colours->activeSelf());
   EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
@@ -90,11 +82,11 @@ TEST_F(OptionPanelSessionTest, TheScriptOpensTheColourRowAndTapsBlue) {
 TEST_F(OptionPanelSessionTest, EachButtonShowsItsOwnRowRebuiltFromThePool) {
   h.Step(30);
   ASSERT_NE(Car(), nullptr);
-  SceneObject* colours = Find("MainScreen/ColourOptions");
-  SceneObject* wheels = Find("MainScreen/WheelOptions");
+  SceneObject* colours = Find("Canvas/MainScreen/ColourOptions");
+  SceneObject* wheels = Find("Canvas/MainScreen/WheelOptions");
   ASSERT_TRUE(colours && wheels);
 
-  Click("MainScreen/WheelOptionsButton");
+  Click("Canvas/MainScreen/WheelOptionsButton");
   h.Step(3);
   EXPECT_TRUE(wheels->activeSelf());
   EXPECT_FALSE(colours->activeSelf());
@@ -103,17 +95,17 @@ TEST_F(OptionPanelSessionTest, EachButtonShowsItsOwnRowRebuiltFromThePool) {
   const size_t wheelEntries = Entries("WheelOptions").size();
   EXPECT_GE(wheelEntries, 1u);
 
-  Click("MainScreen/ColourOptionsButton");
+  Click("Canvas/MainScreen/ColourOptionsButton");
   h.Step(3);
   EXPECT_FALSE(wheels->activeSelf());
   EXPECT_TRUE(colours->activeSelf());
   EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_red"});
 
   // Opening the same row again rebuilds it without growing it.
-  Click("MainScreen/ColourOptionsButton");
+  Click("Canvas/MainScreen/ColourOptionsButton");
   h.Step(3);
   EXPECT_EQ(Entries("ColourOptions").size(), 2u);
-  EXPECT_EQ(Find("MainScreen/ColourOptions/Content")->transform()->childCount(), 2);
+  EXPECT_EQ(Find("Canvas/MainScreen/ColourOptions/Content")->transform()->childCount(), 2);
 }
 
 }  // namespace

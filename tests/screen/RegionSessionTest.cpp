@@ -29,17 +29,6 @@ class RegionSessionTest : public MainSceneSession {
     Animator::InstallOn(&h.loop());
   }
 
-  SceneObject* Find(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    for (auto& o : h.scene().roots())
-      if (o->name == root) {
-        if (slash == std::string::npos) return o.get();
-        Transform* t = o->transform()->Find(path.substr(slash + 1));
-        return t ? t->gameObject() : nullptr;
-      }
-    return nullptr;
-  }
   std::string Label() {
     SceneObject* o = Find("Canvas/MainScreen/RegionPanel/RegionState/RegionLabel");
     Text* t = o ? o->GetComponent<Text>() : nullptr;
