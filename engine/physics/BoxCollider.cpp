@@ -4,9 +4,9 @@
 
 namespace showroom {
 
-Collider::ShapeSpec BoxCollider::Shape() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Box;
+Collider::ShapeDesc BoxCollider::Shape() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Box;
   s.center = center;
   s.halfExtents = glm::abs(size * transform()->lossyScale()) * 0.5f;
   return s;

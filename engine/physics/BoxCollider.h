@@ -11,7 +11,7 @@ class BoxCollider : public Collider {
   glm::vec3 size{1.f};
 
  protected:
-  ShapeSpec Shape() const override;
+  ShapeDesc Shape() const override;
 };
 
 }  // namespace showroom

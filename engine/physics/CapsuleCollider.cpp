@@ -6,9 +6,9 @@
 
 namespace showroom {
 
-Collider::ShapeSpec CapsuleCollider::Shape() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Capsule;
+Collider::ShapeDesc CapsuleCollider::Shape() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Capsule;
   s.center = center;
   s.axis = std::clamp(direction, 0, 2);
   glm::vec3 k = glm::abs(transform()->lossyScale());

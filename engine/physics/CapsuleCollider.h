@@ -14,7 +14,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
  protected:
-  ShapeSpec Shape() const override;
+  ShapeDesc Shape() const override;
 };
 
 }  // namespace showroom

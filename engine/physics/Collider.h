@@ -38,7 +38,7 @@ class Collider : public Component {
   ColliderBody* Body() const { return body_.get(); }
 
   // What the world needs to build a Bullet shape; each kind fills its own part.
-  struct ShapeSpec {
+  struct ShapeDesc {
     enum class Kind { None, Box, Sphere, Capsule, Mesh } kind = Kind::None;
     glm::vec3 center{0.f};       // local space; not used by meshes
     glm::vec3 halfExtents{0.f};  // box, world-scaled
@@ -48,12 +48,12 @@ class Collider : public Component {
     glm::vec3 scale{1.f};        // mesh
     const Mesh* mesh = nullptr;
     uint64_t meshVersion = 0;
-    bool operator==(const ShapeSpec&) const = default;
+    bool operator==(const ShapeDesc&) const = default;
   };
 
  protected:
   // The shape for the current settings and the transform's world scale.
-  virtual ShapeSpec Shape() const = 0;
+  virtual ShapeDesc Shape() const = 0;
 
  private:
   friend class PhysicsWorld;

@@ -20,7 +20,7 @@ struct ColliderBody {
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<float> vertices;
   std::vector<int> indices;  // in Bullet's winding (see PhysicsWorld.cpp)
-  Collider::ShapeSpec spec;
+  Collider::ShapeDesc desc;
   // The pose the shape was last placed at (the shape's centre for boxes, spheres and capsules).
   glm::vec3 position{0.f};
   glm::quat rotation{1.f, 0.f, 0.f, 0.f};

@@ -11,11 +11,11 @@ const Mesh* MeshCollider::EffectiveMesh() const {
   return r ? r->mesh.Get() : nullptr;
 }
 
-Collider::ShapeSpec MeshCollider::Shape() const {
-  ShapeSpec s;
+Collider::ShapeDesc MeshCollider::Shape() const {
+  ShapeDesc s;
   const Mesh* m = EffectiveMesh();
   if (!m) return s;  // nothing to hit
-  s.kind = ShapeSpec::Kind::Mesh;
+  s.kind = ShapeDesc::Kind::Mesh;
   s.mesh = m;
   s.meshVersion = m->Version();
   s.scale = transform()->lossyScale();

@@ -18,7 +18,7 @@ class MeshCollider : public Collider {
   const Mesh* EffectiveMesh() const;
 
  protected:
-  ShapeSpec Shape() const override;
+  ShapeDesc Shape() const override;
 };
 
 }  // namespace showroom

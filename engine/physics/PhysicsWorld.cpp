@@ -22,7 +22,7 @@ namespace {
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 Glm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 
-using Kind = Collider::ShapeSpec::Kind;
+using Kind = Collider::ShapeDesc::Kind;
 
 // Our front faces wind counter-clockwise in a left-handed frame, so the plain cross product of
 // their edges points to their back; Bullet takes that cross product as the front. Swapping two
@@ -42,7 +42,7 @@ void FillTriangles(ColliderBody& b, const Mesh& m) {
 }
 
 // A usable shape for the collider's shape description, or null (no mesh, no triangles, invalid indices).
-bool BuildShape(ColliderBody& b, const Collider::ShapeSpec& s) {
+bool BuildShape(ColliderBody& b, const Collider::ShapeDesc& s) {
   b.shape.reset();
   b.unscaledMesh.reset();
   b.meshData.reset();
@@ -98,7 +98,7 @@ bool BuildShape(ColliderBody& b, const Collider::ShapeSpec& s) {
 
 void Place(ColliderBody& b, const Collider& c) {
   const Transform* t = c.transform();
-  b.position = b.spec.kind == Kind::Mesh ? t->position() : t->TransformPoint(b.spec.center);
+  b.position = b.desc.kind == Kind::Mesh ? t->position() : t->TransformPoint(b.desc.center);
   b.rotation = t->rotation();
   const glm::quat& q = b.rotation;
   b.object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(b.position)));
@@ -118,7 +118,7 @@ bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
 }
 
 bool RayPrimitive(const ColliderBody& b, const glm::vec3& origin, const glm::vec3& dir, float& t, glm::vec3& normal) {
-  const Collider::ShapeSpec& s = b.spec;
+  const Collider::ShapeDesc& s = b.desc;
   const glm::quat inv = glm::inverse(b.rotation);
   const glm::vec3 o = inv * (origin - b.position), d = inv * dir;  // shape space
   glm::vec3 n(0.f);
@@ -242,18 +242,18 @@ void PhysicsWorld::Remove(Collider& c) {
   c.body_->shape.reset();
   c.body_->unscaledMesh.reset();
   c.body_->meshData.reset();
-  c.body_->spec = {};
+  c.body_->desc = {};
 }
 
 bool PhysicsWorld::Update(Collider& c) {
   ColliderBody& b = *c.body_;
-  const Collider::ShapeSpec spec = c.Shape();
+  const Collider::ShapeDesc desc = c.Shape();
   const uint64_t version = c.transform()->WorldVersion();
-  if (!b.shape || !(spec == b.spec)) {
+  if (!b.shape || !(desc == b.desc)) {
     if (b.inBullet) impl_->world.removeCollisionObject(&b.object);
     b.inBullet = false;
-    b.spec = spec;
-    if (!BuildShape(b, spec)) return false;
+    b.desc = desc;
+    if (!BuildShape(b, desc)) return false;
     b.object.setCollisionShape(b.shape.get());
     Place(b, c);
     b.worldVersion = version;
@@ -303,7 +303,7 @@ struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
     const int layer = c->gameObject()->layer();
     if (layer < 0 || layer >= 32 || !(mask & (1u << layer))) return false;
     if (scene && c->scene() != scene) return false;
-    if (c->Body()->spec.kind == Kind::Mesh) return true;
+    if (c->Body()->desc.kind == Kind::Mesh) return true;
     const_cast<NearestHit*>(this)->TestPrimitive(*c->Body());
     return false;
   }
@@ -364,7 +364,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   hit.point = ray.origin + dir * hit.distance;
   glm::vec3 n = Glm(cb.m_hitNormalWorld);
   const ColliderBody& b = *c->body_;
-  if (b.spec.kind == Kind::Mesh && cb.triangle >= 0 && size_t(cb.triangle) * 3 + 2 < b.indices.size()) {
+  if (b.desc.kind == Kind::Mesh && cb.triangle >= 0 && size_t(cb.triangle) * 3 + 2 < b.indices.size()) {
     const glm::mat4& m = c->transform()->localToWorldMatrix();
     auto corner = [&](int k) {
       const int v = b.indices[size_t(cb.triangle) * 3 + size_t(k)];

@@ -6,9 +6,9 @@
 
 namespace showroom {
 
-Collider::ShapeSpec SphereCollider::Shape() const {
-  ShapeSpec s;
-  s.kind = ShapeSpec::Kind::Sphere;
+Collider::ShapeDesc SphereCollider::Shape() const {
+  ShapeDesc s;
+  s.kind = ShapeDesc::Kind::Sphere;
   s.center = center;
   glm::vec3 k = glm::abs(transform()->lossyScale());
   s.radius = std::abs(radius) * std::max({k.x, k.y, k.z});

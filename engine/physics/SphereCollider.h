@@ -11,7 +11,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
  protected:
-  ShapeSpec Shape() const override;
+  ShapeDesc Shape() const override;
 };
 
 }  // namespace showroom
