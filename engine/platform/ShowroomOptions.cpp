@@ -114,6 +114,8 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
       o.headless = true;
     } else if (arg == "--variant") {
       if (!path(o.variant, "a material variant name")) return std::nullopt;
+    } else if (arg == "--config") {
+      if (!path(o.config, "a configuration code")) return std::nullopt;
     } else if (arg == "--backend") {
       if (!take("filament or null")) return std::nullopt;
       if (value != "filament" && value != "null") {
@@ -264,6 +266,9 @@ Shows a scene of the build (or any glTF model) in a window, or renders it offscr
                           with a camera framing its bounds; its material variants
                           are the exterior colours offered
   --variant NAME          start --model with this material variant
+  --config CODE           start with the configuration of this code (the one
+                          the menu shows; docs/configuration-codes.md); a code
+                          that does not fit the car keeps its defaults
   --bench-model PATH      measure a glTF file offscreen (load, 60 frames, 200
                           material variant switches with their frames, memory
                           over 1000 more) and print the figures as one JSON line

@@ -27,6 +27,7 @@ struct ShowroomOptions {
   std::string scene;      // asset path; empty: first scene of the build list
   std::string model;      // glTF file on disk; shown in a default environment
   std::string variant;    // material variant of --model to start with; empty: the file's own materials
+  std::string config;     // configuration code to start the car with; checked once the car exists
   std::string benchModel;  // glTF file measured offscreen; the figures go to stdout as JSON
   bool headless = false;
   std::string backend = "filament";  // "filament" or "null"
