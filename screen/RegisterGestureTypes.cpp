@@ -18,6 +18,9 @@ void RegisterGestureTypes() {
       .Field("swapLength", &SwipeEvent::swapLength)
       .Field("rightSwapEvent", &SwipeEvent::rightSwapEvent)
       .Field("leftSwapEvent", &SwipeEvent::leftSwapEvent)
+      .Field("limitHeight", &SwipeEvent::limitHeight)
+      .Field("swapBottomPosition", &SwipeEvent::swapBottomPosition)
+      .Field("swapTopPosition", &SwipeEvent::swapTopPosition)
       .Method("TriggerRight", &SwipeEvent::TriggerRight)
       .Method("TriggerLeft", &SwipeEvent::TriggerLeft);
   reg.Register<UIEvents>("UIEvents")

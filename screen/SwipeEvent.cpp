@@ -15,6 +15,19 @@ float SwipeEvent::SwapEndPosition() const {
   return swapEndPosition * (static_cast<float>(Screen::width) / REFERENCE_WIDTH);
 }
 
+float SwipeEvent::SwapBottomPosition() const {
+  return swapBottomPosition * (static_cast<float>(Screen::width) / REFERENCE_WIDTH);
+}
+
+float SwipeEvent::SwapTopPosition() const {
+  return swapTopPosition * (static_cast<float>(Screen::width) / REFERENCE_WIDTH);
+}
+
+bool SwipeEvent::InBand(float x, float y) const {
+  if (x < SwapStartPosition() || x > SwapEndPosition()) return false;
+  return !limitHeight || (y >= SwapBottomPosition() && y <= SwapTopPosition());
+}
+
 void SwipeEvent::TriggerRight() { rightSwapEvent.Invoke(); }
 
 void SwipeEvent::TriggerLeft() { leftSwapEvent.Invoke(); }
@@ -25,7 +38,7 @@ void SwipeEvent::Update() {
   const Touch& touch = input.GetTouch(0);
   const float x = touch.position.x;
 
-  if (oneTouch && touch.phase == TouchPhase::Began && x >= SwapStartPosition() && x <= SwapEndPosition()) {
+  if (oneTouch && touch.phase == TouchPhase::Began && InBand(x, touch.position.y)) {
     touchStart = x;
     pressed = true;
   }

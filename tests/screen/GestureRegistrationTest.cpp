@@ -21,7 +21,8 @@ TEST(GestureRegistration, FieldsInOrderOperationsAndDefaults) {
     std::vector<const char*> methods;
   };
   const Case cases[] = {
-      {"SwipeEvent", {"swapStartPosition", "swapEndPosition", "swapLength", "rightSwapEvent", "leftSwapEvent"},
+      {"SwipeEvent", {"swapStartPosition", "swapEndPosition", "swapLength", "rightSwapEvent", "leftSwapEvent", "limitHeight",
+        "swapBottomPosition", "swapTopPosition"},
        {"TriggerRight", "TriggerLeft"}},
       {"UIEvents", {"onAwake", "onEnable", "onDisable"}, {}},
       {"TimedDisable", {"disableTime"}, {}},
@@ -43,6 +44,7 @@ TEST(GestureRegistration, FieldsInOrderOperationsAndDefaults) {
   EXPECT_FLOAT_EQ(s->swapStartPosition, 0.f);
   EXPECT_FLOAT_EQ(s->swapEndPosition, 0.f);
   EXPECT_FLOAT_EQ(s->swapLength, 200.f);
+  EXPECT_FALSE(s->limitHeight);  // the full height unless a scene limits it
   auto timed = make("TimedDisable");
   EXPECT_FLOAT_EQ(dynamic_cast<TimedDisable*>(timed.get())->disableTime, 3.f);
   auto destroy = make("SelfDestroy");

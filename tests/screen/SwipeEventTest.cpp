@@ -28,12 +28,12 @@ class SwipeEventTest : public ::testing::Test {
   }
   void TearDown() override { Screen::SetSize(1280, 720); }
 
-  void Down(int finger, float x) {
-    h.Feed(InputEvent::PointerDown(finger, {x, 300.f}));
+  void Down(int finger, float x, float y = 300.f) {
+    h.Feed(InputEvent::PointerDown(finger, {x, y}));
     h.Step();
   }
-  void Move(int finger, float x) {
-    h.Feed(InputEvent::PointerMove(finger, {x, 300.f}));
+  void Move(int finger, float x, float y = 300.f) {
+    h.Feed(InputEvent::PointerMove(finger, {x, y}));
     h.Step();
   }
   void Up(int finger) {
@@ -124,6 +124,58 @@ TEST_F(SwipeEventTest, LiftingTheFingerEndsTheSwipe) {
   h.Step();
   EXPECT_TRUE(fired.empty());
   EXPECT_FALSE(swipe->IsPressed());
+}
+
+// A band held to a strip at the bottom: reference pixels 100..400 are screen pixels 50..200 here.
+TEST_F(SwipeEventTest, AHeightLimitedBandStartsOnlyInsideItsStripEdgesIncluded) {
+  swipe->limitHeight = true;
+  swipe->swapBottomPosition = 100.f;
+  swipe->swapTopPosition = 400.f;
+  EXPECT_FLOAT_EQ(swipe->SwapBottomPosition(), 50.f);
+  EXPECT_FLOAT_EQ(swipe->SwapTopPosition(), 200.f);
+  struct Case { float x, y; bool starts; };
+  const Case cases[] = {
+      {100.f, 50.f, true}, {100.f, 120.f, true}, {100.f, 200.f, true},  // bottom edge, inside, top edge
+      {100.f, 49.f, false}, {100.f, 201.f, false}, {100.f, 600.f, false},
+      {700.f, 120.f, false},  // right height, outside the x band
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    fired.clear();
+    Down(0, c.x, c.y);
+    EXPECT_EQ(swipe->IsPressed(), c.starts);
+    Move(0, c.x + 250.f, c.y);
+    EXPECT_EQ(fired, c.starts ? std::vector<std::string>{"right"} : std::vector<std::string>{});
+    Up(0);
+    h.Step();
+  }
+  Screen::SetSize(2560, 1440);  // the strip scales with the screen width, as the x band does
+  EXPECT_FLOAT_EQ(swipe->SwapTopPosition(), 400.f);
+}
+
+TEST_F(SwipeEventTest, AHeightLimitedSwipeMayLeaveItsStripAndASecondFingerStillCancels) {
+  swipe->limitHeight = true;
+  swipe->swapBottomPosition = 100.f;
+  swipe->swapTopPosition = 400.f;
+  Down(0, 300.f, 100.f);
+  Move(0, 90.f, 500.f);  // up out of the strip and left past the length
+  EXPECT_EQ(fired, std::vector<std::string>{"left"});
+
+  fired.clear();
+  Up(0);
+  h.Step();
+  Down(0, 300.f, 100.f);
+  Down(1, 900.f, 600.f);  // the second finger lands outside the band: the swipe is over anyway
+  Up(1);
+  Move(0, 600.f, 100.f);
+  EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(SwipeEventTest, WithoutTheLimitTheStripEdgesAreIgnored) {
+  swipe->swapBottomPosition = 100.f;
+  swipe->swapTopPosition = 400.f;
+  Down(0, 100.f, 700.f);
+  EXPECT_TRUE(swipe->IsPressed());
 }
 
 TEST_F(SwipeEventTest, TriggersFireTheListsDirectly) {
