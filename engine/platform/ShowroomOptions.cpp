@@ -171,6 +171,23 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
         return std::nullopt;
       }
       o.ar = value;
+    } else if (arg == "--validate") {
+      if (!path(o.validate, "a car template file or package folder")) return std::nullopt;
+    } else if (arg == "--regions") {
+      if (!take("region ids separated by ;")) return std::nullopt;
+      o.regions.clear();
+      for (size_t start = 0;;) {
+        const size_t sep = value.find(';', start);
+        o.regions.push_back(value.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
+        if (sep == std::string::npos) break;
+        start = sep + 1;
+      }
+      for (const auto& id : o.regions) {
+        if (id.empty()) {
+          error = arg + ": expected region ids separated by ;, got an empty id in " + Quote(value);
+          return std::nullopt;
+        }
+      }
     } else {
       error = arg.rfind("-", 0) == 0 ? "unknown option " + Quote(arg) + " (see --help)"
                                      : "unexpected argument " + Quote(arg) + " (see --help)";
@@ -179,6 +196,20 @@ std::optional<ShowroomOptions> ShowroomOptions::Parse(const std::vector<std::str
   }
 
   if (o.help) return o;
+  if (!o.regions.empty() && o.validate.empty()) {
+    error = "--regions: gives the region ids for --validate, and there is no --validate";
+    return std::nullopt;
+  }
+  if (!o.validate.empty()) {
+    // The check loads the package and nothing else: no scene, no frames, no pictures.
+    const char* other = !o.scene.empty() ? "--scene" : !o.model.empty() ? "--model" : !o.benchModel.empty() ? "--bench-model"
+                        : !o.input.empty() ? "--input" : (!o.screenshot.empty() || !o.screenshotsAt.empty()) ? "--screenshot"
+                        : o.frames > 0 ? "--frames" : !o.config.empty() ? "--config" : nullptr;
+    if (other) {
+      error = std::string("--validate and ") + other + ": the check loads the package without running it";
+      return std::nullopt;
+    }
+  }
   if (!o.scene.empty() && !o.model.empty()) {
     error = "--scene and --model: give one of them, not both";
     return std::nullopt;
@@ -291,6 +322,12 @@ not exist yet, each its own file; a FIFO, a device or a directory there is refus
   --data DIR              asset root (default: ./data, else the data directory
                           of the source tree this program was built from)
   --ar MODE               AR provider: unsupported (default) or simulated
+  --validate PATH         check a car package without running it: PATH is its
+                          template file or its folder (the one *.template.json in
+                          it) under the data directory; prints every problem, one
+                          line each with file and place (exit 3 on errors)
+  --regions LIST          region ids for --validate, separated by ; (default: the
+                          regions the main scene's region buttons set)
 
 Window keys and mouse: the left button is finger 0; hold Ctrl to add a second
 finger mirrored about the window centre (pinch, two-finger turn); the wheel zooms.

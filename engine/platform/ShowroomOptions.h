@@ -42,6 +42,8 @@ struct ShowroomOptions {
   std::string prefs;       // preference store file
   std::string data;        // asset root; empty: data/
   std::string ar = "unsupported";  // "unsupported" or "simulated"
+  std::string validate;    // car template file or package folder: checked, not run
+  std::vector<std::string> regions;  // region ids for --validate; empty: the main scene's region buttons
 
   // Parses `args` (without the program name). On failure returns nothing and sets `error` to
   // one line naming the option and what was expected.

@@ -49,6 +49,7 @@
 #endif
 #if SHOWROOM_HAVE_SYSTEM_TYPES
 #include "app/RegisterSystemTypes.h"
+#include "config/PackageValidator.h"
 #endif
 #if SHOWROOM_HAVE_APP_CONTROLLER
 #include "app/AppController.h"
@@ -272,6 +273,21 @@ void MakeVariantCar(Scene& scene, const std::string& variant, ModelVariantPreset
 
 int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err);
 
+// --validate: the package's files through the asset store, no host and no frame.
+int RunValidate(const ShowroomOptions& o, std::ostream& out) {
+#if SHOWROOM_HAVE_SYSTEM_TYPES
+  PackageValidator validator(AssetStore::Get());
+  if (!o.regions.empty()) validator.SetRegions(o.regions);
+  const PackageReport report = validator.Validate(o.validate);
+  report.Print(out);
+  return report.Errors() > 0 ? ShowroomExit::DATA_ERROR : ShowroomExit::OK;
+#else
+  (void)o;
+  (void)out;
+  throw RunError{ShowroomExit::FAILURE, "--validate: this build has no car configuration"};
+#endif
+}
+
 // --bench-model: the host and its environment first (not measured), then the model's figures.
 int RunBench(const ShowroomOptions& o, const fs::path& root, std::ostream& out) {
 #if SHOWROOM_HAVE_MODEL_IMPORTER
@@ -340,6 +356,7 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
   if (!SetArProvider(o.ar)) throw RunError{ShowroomExit::BAD_ARGUMENTS, "--ar: cannot use provider '" + o.ar + "'"};
 
   RegisterAllTypes();
+  if (!o.validate.empty()) return RunValidate(o, out);
 
   std::optional<ScriptedInputSource> script;
   if (!o.input.empty()) {
