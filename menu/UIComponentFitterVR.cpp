@@ -17,6 +17,43 @@
 
 namespace showroom {
 
+namespace {
+
+// The car found in the scene, found again once it is gone: a mode switch replaces the car, and a
+// panel that kept the old one would wait for it for ever and apply its clicks to nothing.
+class SceneCarProvider : public CarInfoProvider {
+ public:
+  SceneCarProvider(CarObject* car, const Component& owner) : CarInfoProvider(car), owner_(owner) {}
+
+  BasicCarPreset* GetCurrentConfigurationItem(const std::string& s) const override {
+    Rebind();
+    return CarInfoProvider::GetCurrentConfigurationItem(s);
+  }
+  std::vector<BasicCarPreset*> GetCarPartsPreset(const std::string& s) const override {
+    Rebind();
+    return CarInfoProvider::GetCarPartsPreset(s);
+  }
+  bool IsPresetActive(const BasicCarPreset* b) const override {
+    Rebind();
+    return CarInfoProvider::IsPresetActive(b);
+  }
+  void ActivatePreset(BasicCarPreset* b) override {
+    Rebind();
+    CarInfoProvider::ActivatePreset(b);
+  }
+
+ private:
+  void Rebind() const {
+    if (currentCar) return;
+    Scene* s = owner_.scene();
+    if (CarObject* car = s ? s->FindObjectOfType<CarObject>() : nullptr)
+      const_cast<SceneCarProvider*>(this)->currentCar = car;
+  }
+  const Component& owner_;  // the panel, which owns this provider
+};
+
+}  // namespace
+
 UIComponentFitterVR::UIComponentFitterVR() = default;
 UIComponentFitterVR::~UIComponentFitterVR() = default;
 
@@ -26,7 +63,7 @@ UIComponentFitterVR::UIComponentFitterVR(const UIComponentFitterVR& o)
 void UIComponentFitterVR::OnCreated() {
   Scene* s = scene();
   CarObject* car = s ? s->FindObjectOfType<CarObject>() : nullptr;
-  ownProvider_ = std::make_unique<CarInfoProvider>(car);
+  ownProvider_ = std::make_unique<SceneCarProvider>(car, *this);
   carInfoProvider = ownProvider_.get();
 }
 

@@ -1,6 +1,7 @@
 #include "screen/RegisterGestureTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "screen/OptionStepper.h"
 #include "screen/SelfDestroy.h"
 #include "screen/SwipeEvent.h"
 #include "screen/TimedDisable.h"
@@ -30,6 +31,12 @@ void RegisterGestureTypes() {
       .Field("onDisable", &UIEvents::onDisable);
   reg.Register<TimedDisable>("TimedDisable").Base<Component>().Field("disableTime", &TimedDisable::disableTime);
   reg.Register<SelfDestroy>("SelfDestroy").Base<Component>().Field("destroyTime", &SelfDestroy::destroyTime);
+  reg.Register<OptionStepper>("OptionStepper")
+      .Base<Component>()
+      .Field("groupId", &OptionStepper::groupId)
+      .Method("Step", &OptionStepper::Step)
+      .Method("Next", &OptionStepper::Next)
+      .Method("Previous", &OptionStepper::Previous);
 }
 
 }  // namespace showroom

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/ButtonGroupItem.h"
 #include "menu/UIComponentFitter.h"
 #include "tests/app/MainSceneSession.h"
@@ -106,6 +107,30 @@ TEST_F(OptionPanelSessionTest, EachButtonShowsItsOwnRowRebuiltFromThePool) {
   h.Step(3);
   EXPECT_EQ(Entries("ColourOptions").size(), 2u);
   EXPECT_EQ(Find("Canvas/MainScreen/ColourOptions/Content")->transform()->childCount(), 2);
+}
+
+// The hints that show at the bottom after placement sit above an open row, not under it.
+TEST_F(OptionPanelSessionTest, AnOpenRowLeavesTheHintsAboveItClear) {
+  h.Step(30);
+  ASSERT_NE(Car(), nullptr);
+  Click("Canvas/MainScreen/ColourOptionsButton");
+  h.Step(3);
+  auto screenRect = [&](const std::string& path) {
+    SceneObject* o = Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto corners = dynamic_cast<RectTransform*>(o->transform())->GetWorldCorners();  // overlay: pixels
+    return std::pair<glm::vec2, glm::vec2>(glm::vec2(corners[0]), glm::vec2(corners[2]));
+  };
+  const auto row = screenRect("Canvas/MainScreen/ColourOptions");
+  EXPECT_GT(row.second.y, row.first.y);
+  // Simple mode's hint is laid out on the screen now.
+  const auto hint = screenRect("Canvas/PostPlacementPanel");
+  EXPECT_GE(hint.first.y, row.second.y);  // its bottom at or above the row's top
+  // AR mode's sits at the same height of the same bottom-anchored layout (its canvas is off here).
+  auto* row2 = dynamic_cast<RectTransform*>(Find("Canvas/MainScreen/ColourOptions")->transform());
+  auto* ar = dynamic_cast<RectTransform*>(Find("ARStuff/ARCanvas/ARPostPlacementPanel")->transform());
+  ASSERT_TRUE(row2 && ar);
+  EXPECT_GE(ar->anchoredPosition().y - ar->sizeDelta().y / 2.f, row2->anchoredPosition().y + row2->sizeDelta().y);
 }
 
 }  // namespace

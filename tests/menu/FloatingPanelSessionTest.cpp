@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppController.h"
+#include "camera/CameraCtrl.h"
+#include "config/BasicCarPreset.h"
+#include "config/PresetGroups.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "menu/ButtonGroupItem.h"
+#include "menu/UIComponentFitterVR.h"
+#include "tests/app/MainSceneSession.h"
+
+namespace showroom {
+namespace {
+
+// The option panel floating beside the car in the shipped main scene: a world-space card of the
+// paint colours, brought up by the hint shown when the car is placed.
+class FloatingPanelSessionTest : public MainSceneSession {
+ protected:
+  void SetUp() override {
+    MainSceneSession::SetUp();
+    if (WithAR()) ASSERT_TRUE(SetArProvider("simulated"));
+    LoadMainScene();
+    h.Step(30);
+    panel = Find("SimpleCameraStuff/FloatingOptions");
+    ASSERT_NE(panel, nullptr);
+    if (!WithAR()) ASSERT_NE(Car(), nullptr);
+  }
+  virtual bool WithAR() const { return false; }
+  std::string Active() {
+    BasicCarPreset* p = AppController::instance->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR);
+    return p ? p->partId : "(none)";
+  }
+  std::vector<SceneObject*> Entries() {
+    std::vector<SceneObject*> out;
+    Transform* content = panel->transform()->Find("Viewport/Content");
+    for (int i = 0; content && i < content->childCount(); ++i)
+      if (content->GetChild(i)->gameObject()->activeSelf()) out.push_back(content->GetChild(i)->gameObject());
+    return out;
+  }
+  // The preset ids the entries show, a '*' after the marked one.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> out;
+    for (SceneObject* e : Entries())
+      for (BasicCarPreset* p : AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR))
+        if (p->partSprite && e->GetComponent<Image>()->sprite == p->partSprite)
+          out.push_back(p->partId + (e->GetComponent<ButtonGroupItem>()->active ? "*" : ""));
+    return out;
+  }
+  // Where the middle of an element of the card is on the screen.
+  glm::vec2 OnScreen(SceneObject* o) {
+    auto* rt = dynamic_cast<RectTransform*>(o->transform());
+    glm::vec3 world = rt->TransformPoint(glm::vec3(rt->rect().center(), 0.f));
+    return glm::vec2(Camera::main()->WorldToScreenPoint(world));
+  }
+  void Tap(glm::vec2 p) {
+    h.Feed(InputEvent::PointerDown(0, p));
+    h.Step();
+    h.Feed(InputEvent::PointerUp(0, p));
+    h.Step(3);
+  }
+
+  SceneObject* panel = nullptr;
+};
+
+TEST_F(FloatingPanelSessionTest, ShownAtItsSpotBesideTheCarWithTheColoursAndTheirTooltip) {
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(panel->GetComponent<Canvas>()->renderMode, Canvas::RenderMode::WorldSpace);
+  const glm::vec3 spot = Find("SimpleCameraStuff/FloatingPanelSpot")->transform()->position();
+  EXPECT_NEAR(glm::distance(panel->transform()->position(), spot), 0.f, 1e-4f);
+  // Off the car's body: farther from the car's middle than half its length.
+  EXPECT_GT(glm::distance(glm::vec2(spot.x, spot.z), glm::vec2(Car()->transform()->position().x, Car()->transform()->position().z)), 2.5f);
+  // The car's own provider offers what the rest of the world gets, red marked.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
+  auto* fitter = panel->GetComponent<UIComponentFitterVR>();
+  ASSERT_NE(fitter, nullptr);
+  ASSERT_TRUE(fitter->toolTipImage);
+  EXPECT_EQ(fitter->toolTipImage->sprite, fitter->GetSpriteByName(PresetGroups::CAR_EXTERIOR_COLOR));
+  EXPECT_EQ(dynamic_cast<RectTransform*>(fitter->toolTipImage->transform())->sizeDelta(), glm::vec2(360.f, 96.f));
+  // On the screen, clear of the car's middle and of the screen's edges.
+  const glm::vec2 p = OnScreen(panel);
+  EXPECT_GT(p.x, 700.f);
+  EXPECT_LT(p.x, 1180.f);
+  EXPECT_GT(p.y, 200.f);
+  EXPECT_LT(p.y, 600.f);
+}
+
+TEST_F(FloatingPanelSessionTest, ATapOnAFloatingSwatchAppliesItsColourAndMovesTheMark) {
+  std::vector<SceneObject*> entries = Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  const float yaw = Find("SimpleCameraStuff/Main Camera")->GetComponent<CameraCtrl>()->wantedRotationAngleX;
+  Tap(OnScreen(entries[2]));
+  EXPECT_EQ(Active(), "exterior_green");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red", "exterior_blue", "exterior_green*"}));
+  // A press on the card is the UI's: the view did not turn.
+  EXPECT_FLOAT_EQ(Find("SimpleCameraStuff/Main Camera")->GetComponent<CameraCtrl>()->wantedRotationAngleX, yaw);
+}
+
+TEST_F(FloatingPanelSessionTest, ItsCloseButtonHidesItAndSettingTheGroupAgainRebuildsIt) {
+  Tap(OnScreen(panel->transform()->Find("Close")->gameObject()));
+  EXPECT_FALSE(panel->activeSelf());
+
+  // What the placement hint does: the group again (closing first), then shown, rebuilt from the pool.
+  auto* fitter = panel->GetComponent<UIComponentFitterVR>();
+  fitter->SetGroupId(PresetGroups::CAR_EXTERIOR_COLOR);
+  panel->SetActive(true);
+  h.Step(2);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
+  EXPECT_EQ(panel->transform()->Find("Viewport/Content")->childCount(), 3);
+}
+
+// On a device with AR, started in AR mode.
+class FloatingPanelARSessionTest : public FloatingPanelSessionTest {
+ protected:
+  bool WithAR() const override { return true; }
+};
+
+// Each mode switch rebuilds the car. Going back to simple mode a second time, the card lists and
+// applies the colours of the car that is there now, not of the one it was first shown over.
+TEST_F(FloatingPanelARSessionTest, AfterTheCarIsRebuiltTheCardServesTheNewCar) {
+  AppController* app = AppController::instance.Get();
+  ASSERT_TRUE(app && !app->SimpleMode());
+  EXPECT_FALSE(panel->activeInHierarchy());  // simple mode's surroundings only
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    app->SwitchToSimpleMode();
+    h.Step(30);
+    ASSERT_TRUE(app->SimpleMode());
+    ASSERT_NE(Car(), nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
+    std::vector<SceneObject*> entries = Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    Tap(OnScreen(entries[1]));
+    EXPECT_EQ(Active(), "exterior_blue");
+    app->SwitchToARMode();
+    h.Step(30);
+    ASSERT_FALSE(app->SimpleMode());
+  }
+}
+
+}  // namespace
+}  // namespace showroom
