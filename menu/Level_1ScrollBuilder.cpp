@@ -15,6 +15,7 @@
 #include "menu/ButtonGroupItemUniversal.h"
 #include "menu/FadebleButton.h"
 #include "menu/OptionActivateCallback.h"
+#include "menu/OptionDependencyMark.h"
 #include "menu/RectTransformExtensions.h"
 #include "menu/ScrollRectEx.h"
 #include "menu/ScrollRectSnap.h"
@@ -104,6 +105,10 @@ void Level_1ScrollBuilder::SetUpButton(BasicCarPreset* bcp) {
       item->groupCallback = Action<int>::Of(main, &ScrollRectEx::SetActiveElement);
   }
   button->AddComponent<FadebleButton>();
+  // The menu does not enforce dependencies; it shows which options need another one.
+  if (!bcp->partDependencies.empty())
+    button->AddComponent<OptionDependencyMark>()->SetPreset(
+        bcp, []() -> ICarInfoProvider* { return AppController::instance.Get(); });
   // The active option leads its list.
   if (app->IsPresetActive(bcp)) button->transform()->SetAsFirstSibling();
 }

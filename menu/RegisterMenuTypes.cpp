@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "menu/OptionDependencyMark.h"
 #include "menu/RectTransformExtensions.h"
 #include "menu/RegisterFadeAndGroupTypes.h"
 #include "menu/RegisterMenuLevelTypes.h"
@@ -89,6 +90,8 @@ void RegisterMenuTypes() {
       .Field("componentsRoot", &UIComponentFitter::componentsRoot)
       .Field("componentPrefab", &UIComponentFitter::componentPrefab)
       .Method("SetGroupId", &UIComponentFitter::SetGroupId);
+  // Added by the menus to option buttons whose preset needs another option; set up in code.
+  reg.Register<OptionDependencyMark>("OptionDependencyMark").Base<Component>().Method("Refresh", &OptionDependencyMark::Refresh);
   reg.Register<NameSpriteContainer>("NameSpriteContainer")
       .Field("name", &NameSpriteContainer::name)
       .Field("sprite", &NameSpriteContainer::sprite);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "menu/ButtonGroupItem.h"
+#include "menu/OptionDependencyMark.h"
 
 namespace showroom {
 
@@ -39,6 +40,14 @@ Routine UIComponentFitter::OnEnableCoroutine(ICarInfoProvider* cip) {
     auto* item = entry->GetComponent<ButtonGroupItem>();
     if (item) item->RemoveAllListeners();
     entry->SetActive(true);
+    // Dependencies are not enforced here, only shown; a reused entry drops its old mark.
+    auto* mark = entry->GetComponent<OptionDependencyMark>();
+    if (!mark && !preset->partDependencies.empty()) mark = entry->AddComponent<OptionDependencyMark>();
+    if (mark)
+      mark->SetPreset(preset, [self = Ref<UIComponentFitter>(this)]() -> ICarInfoProvider* {
+        UIComponentFitter* fitter = self.Get();
+        return fitter ? fitter->carInfoProvider : nullptr;
+      });
     if (item) {
       // Marked before the click callback is added, so marking does not apply the preset again.
       if (cip->IsPresetActive(preset)) item->Activate();
