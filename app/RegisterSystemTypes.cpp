@@ -1,6 +1,7 @@
 #include "RegisterSystemTypes.h"
 
 #include "app/AppController.h"
+#include "app/RegisterConfigurationCodeTypes.h"
 #include "app/EventManager.h"
 #include "app/FPSCounterQel.h"
 #include "app/ObjectPooler.h"
@@ -106,6 +107,7 @@ void RegisterSystemTypes() {
   RegisterMenuTypes();
   RegisterScreenTypes();
   RegisterRegionTypes();
+  RegisterConfigurationCodeTypes();
 }
 
 }  // namespace showroom

@@ -53,8 +53,11 @@
 #endif
 #if SHOWROOM_HAVE_APP_CONTROLLER
 #include "app/AppController.h"
+#include "app/ConfigurationCodeAtStart.h"
 #endif
 #if SHOWROOM_HAVE_MODEL_IMPORTER && SHOWROOM_HAVE_SYSTEM_TYPES
+#include "config/CarInfoProvider.h"
+#include "config/ConfigurationCode.h"
 #include "config/ModelVariantPreset.h"
 #include "engine/render/ModelVariants.h"
 #define SHOWROOM_HAVE_VARIANT_CARS 1
@@ -271,6 +274,31 @@ void MakeVariantCar(Scene& scene, const std::string& variant, ModelVariantPreset
 }
 #endif
 
+#if SHOWROOM_HAVE_VARIANT_CARS
+// --config on a --model car: applied at once, its defaults (--variant) being in place; the code
+// of the car as it then stands is logged, since this scene has no menu to show it.
+void ApplyModelConfig(Scene& scene, const std::string& code, const std::string& carName) {
+  CarObject* car = scene.FindObjectOfType<CarObject>(true);
+  if (!car) {
+    if (!code.empty()) Log::Warning("Configuration code: the model has no material variants, so nothing to configure");
+    return;
+  }
+  CarInfoProvider provider(car);
+  if (!code.empty()) ConfigurationCode::Apply(code, carName, provider);
+  Log::Info("Configuration code of " + carName + ": " + ConfigurationCode::Of(carName, provider));
+}
+#endif
+
+#if SHOWROOM_HAVE_APP_CONTROLLER
+// --config on a scene: the scene's own applier (which knows where messages show), else a new one.
+void SetStartConfig(Scene& scene, const std::string& code) {
+  if (code.empty()) return;
+  ConfigurationCodeAtStart* applier = scene.FindObjectOfType<ConfigurationCodeAtStart>(true);
+  if (!applier) applier = scene.CreateObject("ConfigurationCodeAtStart")->AddComponent<ConfigurationCodeAtStart>();
+  applier->code = code;
+}
+#endif
+
 int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err);
 
 // --validate: the package's files through the asset store, no host and no frame.
@@ -410,11 +438,18 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
     auto scene = BuildModelScene(*model, fs::path(o.model).stem().string(), host.scene());
 #if SHOWROOM_HAVE_VARIANT_CARS
     MakeVariantCar(*scene, o.variant, variantPresets);
+    ApplyModelConfig(*scene, o.config, fs::path(o.model).filename().string());
 #endif
     host.loop().SetScene(std::move(scene));
   } else
 #endif
-    host.loop().SetScene(LoadBuildScene(o, root, host.scene()));
+  {
+    auto scene = LoadBuildScene(o, root, host.scene());
+#if SHOWROOM_HAVE_APP_CONTROLLER
+    SetStartConfig(*scene, o.config);
+#endif
+    host.loop().SetScene(std::move(scene));
+  }
 
   int frames = o.frames;
   if (frames < 0 && o.headless) {
