@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,14 @@ class FloatingPanelSessionTest : public MainSceneSession {
   SceneObject* panel = nullptr;
 };
 
-TEST_F(FloatingPanelSessionTest, ShownAtItsSpotBesideTheCarWithTheColoursAndTheirTooltip) {
+TEST_F(FloatingPanelSessionTest, ShownAtItsSpotAboveTheCarWithTheColoursAndTheirTooltip) {
   EXPECT_TRUE(panel->activeInHierarchy());
   EXPECT_EQ(panel->GetComponent<Canvas>()->renderMode, Canvas::RenderMode::WorldSpace);
   const glm::vec3 spot = Find("SimpleCameraStuff/FloatingPanelSpot")->transform()->position();
   EXPECT_NEAR(glm::distance(panel->transform()->position(), spot), 0.f, 1e-4f);
-  // Off the car's body: farther from the car's middle than half its length.
-  EXPECT_GT(glm::distance(glm::vec2(spot.x, spot.z), glm::vec2(Car()->transform()->position().x, Car()->transform()->position().z)), 2.5f);
+  // Above the roof (and the door's label, which reaches 2 m up), its lower edge included.
+  auto corners = dynamic_cast<RectTransform*>(panel->transform())->GetWorldCorners();
+  EXPECT_GT(std::min(corners[0].y, corners[3].y), 2.05f);
   // The car's own provider offers what the rest of the world gets, red marked.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
   auto* fitter = panel->GetComponent<UIComponentFitterVR>();
@@ -85,12 +87,13 @@ TEST_F(FloatingPanelSessionTest, ShownAtItsSpotBesideTheCarWithTheColoursAndThei
   ASSERT_TRUE(fitter->toolTipImage);
   EXPECT_EQ(fitter->toolTipImage->sprite, fitter->GetSpriteByName(PresetGroups::CAR_EXTERIOR_COLOR));
   EXPECT_EQ(dynamic_cast<RectTransform*>(fitter->toolTipImage->transform())->sizeDelta(), glm::vec2(360.f, 96.f));
-  // On the screen, clear of the car's middle and of the screen's edges.
+  // On the screen above the car, inside the view and clear of the screen's corners.
   const glm::vec2 p = OnScreen(panel);
-  EXPECT_GT(p.x, 700.f);
-  EXPECT_LT(p.x, 1180.f);
-  EXPECT_GT(p.y, 200.f);
+  const glm::vec2 car = glm::vec2(Camera::main()->WorldToScreenPoint(Car()->transform()->position()));
+  EXPECT_GT(p.y, car.y + 80.f);
   EXPECT_LT(p.y, 600.f);
+  EXPECT_GT(p.x, 400.f);
+  EXPECT_LT(p.x, 880.f);
 }
 
 TEST_F(FloatingPanelSessionTest, ATapOnAFloatingSwatchAppliesItsColourAndMovesTheMark) {
