@@ -9,6 +9,7 @@
 #include "config/IConfigurationChangedListener.h"
 #include "config/InnerCarPartsPreset.h"
 #include "config/InterfaceHelper.h"
+#include "config/ModelVariantCar.h"
 #include "config/OuterCarPartsPreset.h"
 #include "config/WheelPreset.h"
 #include "engine/core/TypeRegistry.h"
@@ -94,6 +95,9 @@ void RegisterConfigTypes() {
       .Method("TrunkEvent", &CarObject::TrunkEvent)
       .Method("WipersEvent", &CarObject::WipersEvent)
       .Interface<ICarConfigurator>();
+  // A model's variants as the car's exterior colours. Its presets are made at run time from the
+  // renderers of the imported model they switch, so no data file names them.
+  reg.Register<ModelVariantCar>("ModelVariantCar").Base<Component>().Field("startVariant", &ModelVariantCar::startVariant);
 
   // The contracts the interface lookup knows; classes of other layers add theirs the same way.
   InterfaceHelper::DeclareSystemInterface<ICarConfigurator>();

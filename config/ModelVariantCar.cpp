@@ -1,0 +1,33 @@
+#include "config/ModelVariantCar.h"
+
+#include "config/CarObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ModelVariants.h"
+
+namespace showroom {
+
+void ModelVariantCar::Awake() {
+  ModelVariants* table = GetComponentInChildren<ModelVariants>(true);
+  if (!table || table->variants.empty()) return;
+  presets_ = BuildVariantPresets(*table);
+  ModelVariantPreset* initial = startVariant.empty() ? nullptr : presets_.Find(startVariant);
+  if (!startVariant.empty() && !initial)
+    Log::Warning("ModelVariantCar on " + gameObject()->name + ": startVariant: expected one of the model's variants, got \"" +
+                 startVariant + "\"; the model's own materials are shown");
+
+  // A copy of a car made earlier brings that car's CarObject, whose presets name the other car's
+  // renderers: it is pointed at this copy's own presets before it applies its defaults.
+  if (CarObject* copied = GetComponent<CarObject>()) {
+    std::vector<Ref<BasicCarPreset>> defaults;
+    for (auto& d : copied->defaultConfigurationPresets)
+      if (ModelVariantPreset* own = d ? presets_.Find(d->partId) : nullptr) defaults.emplace_back(own);
+    copied->configurationPresets.clear();
+    for (auto& p : presets_.presets) copied->configurationPresets.emplace_back(p.get());
+    copied->defaultConfigurationPresets = std::move(defaults);
+    return;
+  }
+  AddVariantCar(*gameObject(), presets_, initial);
+}
+
+}  // namespace showroom
