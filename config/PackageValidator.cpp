@@ -154,6 +154,8 @@ struct PresetInfo {
   std::vector<std::pair<std::string, std::string>> materials;
   size_t materialCount = 0;             // entries of partsMaterials as written
   std::vector<size_t> listSizes;        // entries of each partsMaterialsArray[k].mList as written
+  bool parsed = false;                  // the file is JSON: the fields below are as written
+  std::string groupId, partId;
   bool checked = false;
 };
 
@@ -209,6 +211,7 @@ class Run {
     } catch (const LoadError& e) {
       failure = e.what();
       lastFailure_ = ProblemOfLoadError(e);
+      failed_.insert(path);
     } catch (const std::exception& e) {
       failure = path + ": " + e.what();
     }
@@ -221,6 +224,10 @@ class Run {
       if (e.level == LogLevel::Info) continue;
       PackageProblem p = ProblemOfLoadText(e.text, e.level == LogLevel::Error, file);
       if (!p.place.empty() && Reported(p.file, p.place)) continue;
+      // The loader leaving out a file that does not load, already reported for that file.
+      bool known = false;
+      for (const auto& path : failed_) known |= p.message.rfind("cannot load asset " + Quoted(path) + ":", 0) == 0;
+      if (known) continue;
       Add(std::move(p));
     }
   }
@@ -340,14 +347,18 @@ class Run {
 
   // ---- presets ----
 
-  PresetInfo& LoadPreset(const std::string& path, const std::string& place) {
+  // `reportedBefore`: a failure to load was already reported where the preset is listed first.
+  PresetInfo& LoadPreset(const std::string& path, const std::string& place, bool reportedBefore = false) {
     auto it = presets_.find(path);
     if (it != presets_.end()) {
-      if (!it->second.asset) Error(tmpl_, place, "preset " + Quoted(path) + " does not load (see above); the car leaves it out");
+      if (!it->second.asset && !reportedBefore) Error(tmpl_, place, "preset " + Quoted(path) + " does not load; the car leaves it out");
       return it->second;
     }
     PresetInfo& info = presets_[path];
     info.path = path;
+    ReadPresetAsWritten(info);
+    // The materials first: a broken one is why its preset does not load.
+    for (const auto& [material, materialPlace] : info.materials) CheckMaterial(material, path, materialPlace);
     std::string failure;
     info.asset = Load(path, failure);
     if (!info.asset) {
@@ -362,14 +373,23 @@ class Run {
     }
     info.panel = dynamic_cast<const CarCustomPanelPreset*>(info.preset);
     info.providesMaterials = dynamic_cast<const IPartMaterialsProviter*>(info.preset) != nullptr;
-    // Positions count as written: an entry the loader left out still shifts the others at run time.
+    info.groupId = info.preset->groupId;
+    info.partId = info.preset->partId;
+    return info;
+  }
+
+  // Positions count as written: an entry the loader left out still shifts the others at run time.
+  void ReadPresetAsWritten(PresetInfo& info) {
     json raw;
     try {
-      raw = JsonText::ParseFile(store_.paths().Resolve(path));
+      raw = JsonText::ParseFile(store_.paths().Resolve(info.path));
     } catch (const LoadError&) {
-      return info;
+      return;  // the load says why
     }
+    info.parsed = true;
     const json* fields = Member(&raw, "fields");
+    info.groupId = StringOf(Member(fields, "groupId"));
+    info.partId = StringOf(Member(fields, "partId"));
     if (const json* list = Member(fields, "partsMaterials"); list && list->is_array()) {
       info.materialCount = list->size();
       for (size_t i = 0; i < list->size(); ++i)
@@ -386,7 +406,6 @@ class Run {
                                         "partsMaterialsArray[" + std::to_string(k) + "].mList[" + std::to_string(i) + "]");
       }
     }
-    return info;
   }
 
   struct Category {
@@ -409,8 +428,8 @@ class Run {
     CheckCategories(*car);
 
     // Presets as the car offers them, in order (an entry that does not load is left out).
-    std::vector<PresetInfo*> offered;
-    std::vector<size_t> offeredAt;
+    std::vector<PresetInfo*> listed, offered;
+    std::vector<size_t> listedAt;
     if (const json* list = Member(fields, "configurationPresets"); list && list->is_array()) {
       for (size_t i = 0; i < list->size(); ++i) {
         const std::string place = FieldPlace(*car, "configurationPresets[" + std::to_string(i) + "]");
@@ -420,21 +439,22 @@ class Run {
         }
         if (!(*list)[i].is_string()) continue;  // the template's own load says what is wrong
         PresetInfo& info = LoadPreset((*list)[i].get<std::string>(), place);
-        if (info.preset) {
-          offered.push_back(&info);
-          offeredAt.push_back(i);
-        }
+        listed.push_back(&info);
+        listedAt.push_back(i);
+        if (info.preset) offered.push_back(&info);
       }
     }
+    // Presets that do not load count as written, so one broken file is reported once and not
+    // again through every list that counts it.
     std::set<std::string> partIds;
-    for (auto* p : offered) partIds.insert(p->preset->partId);
+    for (auto* p : listed) partIds.insert(p->partId);
 
     std::vector<size_t> exteriorAt;  // configurationPresets index of each exterior colour, in order
     std::vector<const PresetInfo*> exteriors;
-    for (size_t n = 0; n < offered.size(); ++n)
-      if (offered[n]->preset->groupId == PresetGroups::CAR_EXTERIOR_COLOR) {
-        exteriors.push_back(offered[n]);
-        exteriorAt.push_back(offeredAt[n]);
+    for (size_t n = 0; n < listed.size(); ++n)
+      if (listed[n]->groupId == PresetGroups::CAR_EXTERIOR_COLOR) {
+        exteriors.push_back(listed[n]);
+        exteriorAt.push_back(listedAt[n]);
       }
 
     for (auto* p : offered) {
@@ -444,10 +464,9 @@ class Run {
       CheckDependencies(*p, partIds);
       CheckAgainstCategories(*p);
       if (p->panel) CheckPanel(*p, exteriors, exteriorAt, *car);
-      for (const auto& [material, place] : p->materials) CheckMaterial(material, p->path, place);
     }
 
-    CheckDefaults(*car, offered);
+    CheckDefaults(*car, listed);
   }
 
   void CheckRegions(const PresetInfo& p) {
@@ -570,7 +589,7 @@ class Run {
     const size_t lists = p.listSizes.size();
     for (size_t k = lists; k < exteriors.size(); ++k)
       Error(p.path, "partsMaterialsArray",
-            std::to_string(lists) + " material list(s), none for exterior colour " + std::to_string(k) + " " + Quoted(exteriors[k]->preset->partId) +
+            std::to_string(lists) + " material list(s), none for exterior colour " + std::to_string(k) + " " + Quoted(exteriors[k]->partId) +
                 " (" + FieldPlace(car, "configurationPresets[" + std::to_string(exteriorAt[k]) + "]") + "); with it the panel keeps its old materials");
     for (size_t k = exteriors.size(); k < lists; ++k)
       Error(p.path, "partsMaterialsArray[" + std::to_string(k) + "]",
@@ -586,16 +605,18 @@ class Run {
     }
   }
 
-  void CheckDefaults(const TemplateComponent& car, const std::vector<PresetInfo*>& offered) {
+  void CheckDefaults(const TemplateComponent& car, const std::vector<PresetInfo*>& listed) {
     const json* list = Member(car.fields, "defaultConfigurationPresets");
     if (!list || !list->is_array()) return;
     bool exteriorBefore = false;
     for (size_t i = 0; i < list->size(); ++i) {
       if (!(*list)[i].is_string()) continue;
       const std::string place = FieldPlace(car, "defaultConfigurationPresets[" + std::to_string(i) + "]");
-      PresetInfo& p = LoadPreset((*list)[i].get<std::string>(), place);
+      const bool isListed = std::find_if(listed.begin(), listed.end(), [&](const PresetInfo* q) { return q->path == (*list)[i].get<std::string>(); }) != listed.end();
+      PresetInfo& p = LoadPreset((*list)[i].get<std::string>(), place, isListed);
+      if (p.groupId == PresetGroups::CAR_EXTERIOR_COLOR) exteriorBefore = true;
       if (!p.preset) continue;
-      if (std::find(offered.begin(), offered.end(), &p) == offered.end()) {
+      if (!isListed) {
         Error(tmpl_, place, Quoted(p.path) + " is not among configurationPresets; the car does not apply it");
         continue;
       }
@@ -610,7 +631,6 @@ class Run {
       if (p.panel && !exteriorBefore)
         Error(tmpl_, place, "panel preset " + Quoted(p.preset->partId) +
                                 " comes before any exterior colour; it gets no materials when the car is created");
-      if (p.preset->groupId == PresetGroups::CAR_EXTERIOR_COLOR) exteriorBefore = true;
     }
   }
 
@@ -805,6 +825,7 @@ class Run {
   PackageReport report_;
   std::set<std::string> seen_, places_;
   std::optional<PackageProblem> lastFailure_;
+  std::set<std::string> failed_;  // asset paths whose load failed
 
   std::string tmpl_;
   json doc_;
