@@ -73,6 +73,19 @@ TEST(ShowroomOptionsTest, ModelAndScreenshot) {
   EXPECT_EQ(o->screenshot, "out.png");
 }
 
+// A configuration code is kept as given, in either form: whether it fits the car is known only
+// once the car exists, and a code that does not fit starts the car with its defaults.
+TEST(ShowroomOptionsTest, ConfigCodeIsTakenAsGiven) {
+  std::string error;
+  for (std::vector<std::string> args : {std::vector<std::string>{"--config", "1c70-fyh9"}, {"--config=1c70-fyh9"}}) {
+    auto o = ShowroomOptions::Parse(args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->config, "1c70-fyh9");
+  }
+  EXPECT_FALSE(ShowroomOptions::Parse({"--config"}, error));
+  EXPECT_EQ(error, "--config: expected a configuration code, got end of arguments");
+}
+
 TEST(ShowroomOptionsTest, ModelWithAStartingVariant) {
   std::string error;
   auto o = ShowroomOptions::Parse({"--model", "car.glb", "--variant", "Metallic Blue"}, error);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include "config/ConfigurationCode.h"
 #include "tests/engine/platform/OutputTestSupport.h"
 #include "tests/engine/render/filament/XvfbSuite.h"
 
@@ -329,6 +330,69 @@ TEST_F(ShowroomPixelsTest, ModelStartsWithTheVariantAsked) {
   EXPECT_GT(centre["Red"].x, centre["Red"].z + 40) << centre["Red"].x << "," << centre["Red"].z;
   EXPECT_GT(centre["Blue"].z, centre["Blue"].x + 40) << centre["Blue"].x << "," << centre["Blue"].z;
   EXPECT_LT(std::abs(centre[""].x - centre[""].z), 20) << centre[""].x << "," << centre[""].z;
+}
+
+// --config on a --model car: its variants are its exterior colours, so a code picks one; the code
+// of the car as it then stands is logged. A code of another car keeps the model's own materials.
+TEST_F(ShowroomPixelsTest, ModelStartsWithTheConfigurationOfACode) {
+  fs::path dir = TempDir("config-pixels");
+  const std::string model = WriteVariantSquare(dir).string();
+  const std::string blue = ConfigurationCode::Encode("square.gltf", {{"CAR_EXTERIOR_COLOR", "Blue"}});
+  const std::string other = ConfigurationCode::Encode("other.glb", {{"CAR_EXTERIOR_COLOR", "Blue"}});
+  const std::string ownCode = ConfigurationCode::Encode("square.gltf", {});
+  struct Case {
+    std::vector<std::string> extra;
+    std::string log;  // a line the run writes
+    bool isBlue;
+  };
+  const std::vector<Case> cases = {
+      {{"--config", blue}, "Configuration code of square.gltf: " + blue, true},
+      {{"--variant", "Red", "--config", blue}, "applied to square.gltf: 1 of 1 options", true},
+      {{"--config", other}, "is for another car, not square.gltf; the default configuration is kept", false},
+      {{"--config", "not-a-code!"}, "refused: '!' at place 11 is not a code character", false},
+      {{}, "Configuration code of square.gltf: " + ownCode, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    const fs::path shot = dir / ("shot" + std::to_string(n) + ".png");
+    const fs::path log = dir / ("run" + std::to_string(n++) + ".log");
+    std::vector<std::string> args = {"--headless", "--data", SHOWROOM_DATA_DIR, "--model", model, "--size", "64x36", "--frames", "2",
+                                     "--screenshot", shot.string(), "--log", log.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    auto r = RunArgs(args);
+    ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
+    EXPECT_NE(ReadFile(log).find(c.log), std::string::npos) << ReadFile(log);
+    auto img = LoadPng(shot);
+    ASSERT_TRUE(img);
+    const glm::ivec4 centre = img->At(32, 18);
+    if (c.isBlue) EXPECT_GT(centre.z, centre.x + 40) << centre.x << "," << centre.z;
+    else EXPECT_LT(centre.z, centre.x + 20) << centre.x << "," << centre.z;
+  }
+}
+
+// --config on the main scene: applied once the car exists, on the null backend as on any other.
+TEST(ShowroomRunTest, MainSceneStartsWithTheConfigurationOfACode) {
+  fs::path dir = TempDir("config-main");
+  std::ofstream(dir / "prefs.json") << R"({ "REGION": "EU" })";
+  const std::string code = ConfigurationCode::Encode("TestCar", {{"CAR_EXTERIOR_COLOR", "exterior_blue"}, {"WHEELS", "classic"}});
+  auto r = RunArgs({"--backend", "null", "--headless", "--frames", "5", "--data", SHOWROOM_DATA_DIR, "--prefs",
+                    (dir / "prefs.json").string(), "--log", (dir / "run.log").string(), "--config", code});
+  ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
+  EXPECT_NE(ReadFile(dir / "run.log").find("Configuration code \"" + code + "\" applied to TestCar: 2 of 2 options"),
+            std::string::npos)
+      << ReadFile(dir / "run.log");
+
+  auto bad = RunArgs({"--backend", "null", "--headless", "--frames", "5", "--data", SHOWROOM_DATA_DIR, "--prefs",
+                      (dir / "prefs.json").string(), "--log", (dir / "bad.log").string(), "--config", "1C70-FYH9"});
+  ASSERT_EQ(bad.code, ShowroomExit::OK) << bad.err;
+  EXPECT_NE(ReadFile(dir / "bad.log").find("Configuration code \"1C70-FYH9\" refused: the check character does not match"),
+            std::string::npos)
+      << ReadFile(dir / "bad.log");
+
+  auto empty = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--config", ""});
+  EXPECT_EQ(empty.code, ShowroomExit::BAD_ARGUMENTS);
+  EXPECT_NE(empty.err.find("--config: expected a configuration code, got an empty value"), std::string::npos) << empty.err;
 }
 
 TEST_F(ShowroomPixelsTest, UnwritableScreenshotFailsWithAMessage) {
