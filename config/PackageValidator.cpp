@@ -473,6 +473,12 @@ class Run {
     if (!regionsKnown_ || p.preset->availableRegions == "*") return;
     for (const auto& piece : SplitPresetList(p.preset->availableRegions)) {
       if (std::find(regions_.begin(), regions_.end(), piece) != regions_.end()) continue;
+      if (piece.empty()) {
+        // Matches the region of a first start, before one is chosen: deliberate or a stray ";".
+        if (p.preset->availableRegions.size() > 1)
+          Warning(p.path, "availableRegions", "an empty region id: the option is offered while no region is chosen yet");
+        continue;
+      }
       Error(p.path, "availableRegions",
             "region " + Quoted(piece) + " is offered by no region button (they offer " + QuotedList(regions_) + ")");
     }

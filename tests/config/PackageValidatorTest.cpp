@@ -197,7 +197,21 @@ std::vector<BrokenPackage> BrokenPackages() {
        "preset \"presets/testcar/interior_beige.asset.json\" does not load, the car leaves it out: presets/testcar/interior_beige.asset.json: cannot be read"},
       {"ModelMissing", [](const PackageFixture& f) { std::filesystem::remove(f.root / "cars/testcar/testcar.glb"); }, true, TEMPLATE,
        "objects[0].components[0].fields.model", "model \"cars/testcar/testcar.glb\" does not load: cars/testcar/testcar.glb: cannot be read"},
+      {"MaterialSetsAPropertyTwice",
+       [](const PackageFixture& f) {
+         f.Edit("materials/testcar/paint_red.asset.json",
+                [](json& d) { d["fields"]["values"].push_back({{"name", "_Color"}, {"value", {1, 1, 1, 1}}}); });
+       },
+       true, "materials/testcar/paint_red.asset.json", "values[3].name", "expected each property once, \"_Color\" is also set at /values/0",
+       {PresetLeftOut(0, "presets/testcar/exterior_red.asset.json")}},
+      {"TemplateDoesNotLoad",
+       [](const PackageFixture& f) { f.Replace(TEMPLATE, "\"type\": \"EngineSound\"", "\"type\": \"EngineNoise\""); }, true, TEMPLATE,
+       "objects[0].components[5].type", "the car template does not load: expected a registered component type"},
       // Warnings only: the package runs, exit 0.
+      {"LightMapControllerWithoutDoor", [](const PackageFixture& f) { f.Replace(TEMPLATE, "\"door\": 42,", ""); }, false, TEMPLATE,
+       "objects[7].components[0].fields.door", "no door: recoloured renderers get this controller's textures without a blend weight to match"},
+      {"EmptyRegionId", [](const PackageFixture& f) { SetRegions(f, "presets/testcar/exterior_blue.asset.json", "EU;US;World;"); }, false,
+       "presets/testcar/exterior_blue.asset.json", "availableRegions", "an empty region id: the option is offered while no region is chosen yet"},
       {"GroupOutsideTheEight",
        [](const PackageFixture& f) {
          f.Replace("presets/testcar/interior_beige.asset.json", "\"groupId\": \"CAR_INTERIOR\"", "\"groupId\": \"CAR_TRIM\"");
