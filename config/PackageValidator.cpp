@@ -154,8 +154,7 @@ struct PresetInfo {
   std::vector<std::pair<std::string, std::string>> materials;
   size_t materialCount = 0;             // entries of partsMaterials as written
   std::vector<size_t> listSizes;        // entries of each partsMaterialsArray[k].mList as written
-  bool parsed = false;                  // the file is JSON: the fields below are as written
-  std::string groupId, partId;
+  std::string groupId, partId;  // as written when the file does not load
   bool checked = false;
 };
 
@@ -247,8 +246,7 @@ class Run {
 
   std::optional<std::string> ResolveTarget(const std::string& target) {
     std::error_code ec;
-    fs::path asAsset;
-    bool onDisk = fs::exists(target, ec);
+    const bool onDisk = fs::exists(target, ec);
     std::string assetPath = target;
     if (onDisk) {
       const fs::path file = fs::weakly_canonical(fs::absolute(target, ec), ec);
@@ -386,7 +384,6 @@ class Run {
     } catch (const LoadError&) {
       return;  // the load says why
     }
-    info.parsed = true;
     const json* fields = Member(&raw, "fields");
     info.groupId = StringOf(Member(fields, "groupId"));
     info.partId = StringOf(Member(fields, "partId"));
@@ -423,7 +420,6 @@ class Run {
       Error(tmpl_, "objects", "expected a CarObject component on the car, found none; the car offers no configuration");
       return;
     }
-    car_ = car;
     const json* fields = car->fields;
     CheckCategories(*car);
 
@@ -678,6 +674,7 @@ class Run {
     for (const auto& [id, info] : objects_)
       if (info.index == renderer.object) o = &info;
     while (o && o->index != modelComponent_->object) {
+      if (names.size() > objects_.size()) return;  // a parent cycle: the template's load refuses it
       names.push_back(o->name);
       if (!o->parent) return;  // not below the model's object: nothing to bind
       auto up = objects_.find(*o->parent);
@@ -838,7 +835,6 @@ class Run {
   std::map<long long, TemplateObject> objects_;
   std::map<long long, TemplateComponent> components_;
   std::vector<TemplateComponent> all_;
-  const TemplateComponent* car_ = nullptr;
   const TemplateComponent* modelComponent_ = nullptr;
   std::shared_ptr<ModelAsset> model_;
   const SceneObject* modelNode_ = nullptr;

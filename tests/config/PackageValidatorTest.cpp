@@ -207,6 +207,13 @@ std::vector<BrokenPackage> BrokenPackages() {
       {"TemplateDoesNotLoad",
        [](const PackageFixture& f) { f.Replace(TEMPLATE, "\"type\": \"EngineSound\"", "\"type\": \"EngineNoise\""); }, true, TEMPLATE,
        "objects[0].components[5].type", "the car template does not load: expected a registered component type"},
+      // The renderer's object above itself: the walk up to the car's root must end.
+      {"ParentCycle",
+       [](const PackageFixture& f) {
+         f.Replace(TEMPLATE, "{ \"id\": 10, \"name\": \"Body\", \"parent\": 1,", "{ \"id\": 10, \"name\": \"Body\", \"parent\": 12,");
+         f.Replace(TEMPLATE, "{ \"id\": 12, \"name\": \"Interior\", \"parent\": 1,", "{ \"id\": 12, \"name\": \"Interior\", \"parent\": 10,");
+       },
+       true, TEMPLATE, "objects[1].parent", "the car template does not load: expected the id of an object listed before this one, got 12"},
       // Warnings only: the package runs, exit 0.
       {"LightMapControllerWithoutDoor", [](const PackageFixture& f) { f.Replace(TEMPLATE, "\"door\": 42,", ""); }, false, TEMPLATE,
        "objects[7].components[0].fields.door", "no door: recoloured renderers get this controller's textures without a blend weight to match"},
