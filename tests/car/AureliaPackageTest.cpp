@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "car/Door.h"
+#include "car/LightmapController.h"
+#include "car/PressTransformChange.h"
+#include "car/RegisterCarAnimationTypes.h"
+#include "car/RegisterCarAudioTypes.h"
+#include "car/RegisterMovingPartTypes.h"
+#include "car/RegisterTouchPickingTypes.h"
+#include "config/RegisterConfigTypes.h"
+#include "engine/anim/RegisterAnimTypes.h"
+#include "engine/audio/AudioLoaders.h"
+#include "engine/io/AssetStore.h"
+#include "engine/io/Template.h"
+#include "engine/platform/TestHarness.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/RenderLoaders.h"
+
+namespace showroom {
+namespace {
+
+// The shipped product car: its generated model, its template and its baked light together.
+class AureliaPackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterConfigTypes();
+    RegisterTouchPickingTypes();
+    RegisterMovingPartTypes();
+    RegisterCarAudioTypes();
+    RegisterCarAnimationTypes();
+    store.SetRoot(SHOWROOM_DATA_DIR);
+    RegisterRenderLoaders(store);
+    RegisterAudioLoaders(store);
+    RegisterAnimLoaders(store);
+    Scene::SetActive(&h.scene());
+    std::string error;
+    model = store.Load<ModelAsset>("cars/aurelia/aurelia.glb", error);
+    ASSERT_TRUE(model) << error;
+    tmpl = store.Load<Template>("cars/aurelia/aurelia.template.json", error);
+    ASSERT_TRUE(tmpl) << error;
+    car = h.scene().Instantiate(*tmpl->Root());
+    ASSERT_NE(car, nullptr);
+  }
+
+  static const SceneObject* FindByName(const SceneObject& o, const std::string& name) {
+    if (o.name == name) return &o;
+    for (const auto& c : o.children())
+      if (const SceneObject* f = FindByName(*c, name)) return f;
+    return nullptr;
+  }
+  SceneObject* InCar(const std::string& name) const { return const_cast<SceneObject*>(FindByName(*car, name)); }
+
+  TestHarness h;
+  AssetStore store;
+  std::shared_ptr<ModelAsset> model;
+  std::shared_ptr<Template> tmpl;
+  SceneObject* car = nullptr;
+};
+
+// The renderers the configuration recolours, as the model ships them (before any preset).
+TEST_F(AureliaPackageTest, ConfigurableRenderersCarryTheirNamedMaterialFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Body", "Paint"},          {"Door_FL", "Paint"},     {"Door_FR", "Paint"},    {"RoofSkin", "RoofPaint"},
+      {"Roof", "RoofPaint"},      {"Interior", "Trim"},     {"Seats", "Upholstery"}, {"Dashboard", "DashPanel"},
+      {"Belts", "Belt"},          {"Stitches", "Stitch"},   {"Speedometer", "Dial"},
+  };
+  for (const auto& [node, material] : cases) {
+    const SceneObject* o = FindByName(*model->Root(), node);
+    ASSERT_NE(o, nullptr) << node;
+    auto* r = o->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh) << node;
+    ASSERT_FALSE(r->sharedMaterials().empty()) << node;
+    EXPECT_EQ(r->sharedMaterials()[0]->name, material) << node;
+  }
+  // Glass is see-through; each wheel design is a set of four wheels, only the sport set shown.
+  const Material* glass = model->FindMaterial("Glass");
+  ASSERT_NE(glass, nullptr);
+  EXPECT_TRUE(glass->shader().transparent());
+  EXPECT_LT(glass->GetColor("_Color").a, 0.6f);
+  for (const char* set : {"Wheels_Sport", "Wheels_Aero", "Wheels_Classic"}) {
+    SceneObject* s = InCar(set);
+    ASSERT_NE(s, nullptr) << set;
+    EXPECT_EQ(s->GetComponentsInChildren<MeshRenderer>(true).size(), 4u) << set;
+    EXPECT_EQ(s->activeSelf(), std::string(set) == "Wheels_Sport") << set;
+  }
+  for (const char* glow : {"Headlights_Glow", "Taillights_Glow"}) {
+    SceneObject* g = InCar(glow);
+    ASSERT_NE(g, nullptr) << glow;
+    EXPECT_FALSE(g->activeSelf()) << glow;
+    auto* r = g->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh) << glow << " has its lens from the model";
+  }
+}
+
+// Each baked renderer is blended by exactly one moving part, reads its maps through a second UV
+// set inside the atlas, and the part's open light differs from its closed light.
+TEST_F(AureliaPackageTest, EveryBakedRendererHasOneControllerAndAnAtlasUvSet) {
+  std::map<const MeshRenderer*, int> controllersOf;
+  auto controllers = car->GetComponentsInChildren<LightmapController>(true);
+  ASSERT_EQ(controllers.size(), 3u) << "both doors and the roof";
+  for (LightmapController* c : controllers) {
+    ASSERT_TRUE(c->door) << c->gameObject()->name;
+    ASSERT_EQ(c->lightmaps.size(), 1u);
+    const LightmappedObjects& g = c->lightmaps[0];
+    for (const Texture* t : {g.lightmapOpen.Get(), g.lightmapClosed.Get(), g.rmOpen.Get(), g.rmClosed.Get()}) {
+      ASSERT_NE(t, nullptr) << c->gameObject()->name;
+      EXPECT_EQ(t->width, t->height);
+      EXPECT_TRUE(t->width == 512 || t->width == 1024) << t->width;
+    }
+    EXPECT_NE(g.lightmapOpen->pixels, g.lightmapClosed->pixels) << c->gameObject()->name << ": opening changes the light";
+    for (const auto& r : g.lightmappedObjects) {
+      ASSERT_TRUE(r) << c->gameObject()->name;
+      ++controllersOf[r.Get()];
+    }
+  }
+  std::set<std::string> names;
+  for (const auto& [r, count] : controllersOf) {
+    const std::string name = r->gameObject()->name;
+    names.insert(name);
+    EXPECT_EQ(count, 1) << name;
+    ASSERT_TRUE(r->mesh) << name;
+    const Mesh& m = *r->mesh;
+    ASSERT_EQ(m.uv1.size(), m.positions.size()) << name;
+    const bool inAtlas = std::all_of(m.uv1.begin(), m.uv1.end(), [](const glm::vec2& uv) {
+      return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
+    });
+    EXPECT_TRUE(inAtlas) << name;
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Body", "Door_FL", "Door_FR", "RoofSkin", "Roof", "Interior", "Seats",
+                                          "Dashboard", "Belts", "Stitches", "Speedometer"}));
+}
+
+// The doors' swing (the rotation their tap runs) takes their rear edge out from the body, and
+// the roof panel slides back and up.
+TEST_F(AureliaPackageTest, DoorsSwingOutwardAndTheRoofSlidesBack) {
+  for (const char* name : {"Door_FL", "Door_FR"}) {
+    SceneObject* door = InCar(name);
+    ASSERT_NE(door, nullptr) << name;
+    auto* swing = door->GetComponent<PressTransformChange>();
+    auto* r = door->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(swing && r && r->mesh) << name;
+    // The far edge: the vertex farthest behind the hinge.
+    const auto& pos = r->mesh->positions;
+    const glm::vec3 far = *std::min_element(pos.begin(), pos.end(), [](auto& a, auto& b) { return a.z < b.z; });
+    const glm::vec3 closed = door->transform()->TransformPoint(far);
+    const float side = door->transform()->position().x > 0 ? 1.f : -1.f;
+    EXPECT_GT(std::abs(door->transform()->position().x), 0.8f) << name << ": hinged on the skin";
+    door->transform()->SetLocalEulerAngles(swing->endRotation);
+    const glm::vec3 open = door->transform()->TransformPoint(far);
+    EXPECT_GT(side * (open.x - closed.x), 0.9f) << name << " swings out, not into the cabin";
+    EXPECT_GT(open.z, closed.z + 0.3f) << name;
+  }
+  SceneObject* roof = InCar("Roof");
+  ASSERT_NE(roof, nullptr);
+  auto* slide = roof->GetComponent<PressTransformChange>();
+  ASSERT_NE(slide, nullptr);
+  const glm::vec3 closed = roof->transform()->localPosition();
+  EXPECT_LT(slide->endPosition.z, closed.z - 0.3f);
+  EXPECT_GT(slide->endPosition.y, closed.y);
+  EXPECT_NEAR(slide->endPosition.x, closed.x, 1e-4f);
+}
+
+// Small enough to load fast: the triangles of the model's meshes, and of what is drawn.
+TEST_F(AureliaPackageTest, StaysWithinItsTriangleBudget) {
+  size_t all = 0;
+  for (const auto& m : model->meshes) all += m->indices.size() / 3;
+  size_t drawn = 0;
+  for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>())
+    if (r->mesh) drawn += r->mesh->indices.size() / 3;
+  EXPECT_GT(drawn, 15000u) << "a real car, not a box";
+  EXPECT_LT(drawn, 60000u);
+  EXPECT_LT(all, 60000u);
+}
+
+}  // namespace
+}  // namespace showroom
