@@ -314,6 +314,19 @@ TEST(PackageValidatorTest, EveryProblemIsReportedInOneRun) {
     EXPECT_NE(printed.find(line), std::string::npos) << line << " in\n" << printed;
 }
 
+// Fields of the wrong kind everywhere the checks look: no crash, and the loader's refusal named.
+TEST(PackageValidatorTest, FieldsOfTheWrongKindAreLeftToTheLoader) {
+  PackageFixture fixture("kinds");
+  fixture.Replace(TEMPLATE, "\"materialGroupParts\": [ { \"parts\": [11, 17, 28] } ]", "\"materialGroupParts\": [ { \"parts\": \"Body\" } ]");
+  fixture.Replace(TEMPLATE, "\"switchableItems\": [", "\"switchableItems\": 7, \"unused\": [");
+  fixture.Replace(TEMPLATE, "\"lightmappedObjects\": [26]", "\"lightmappedObjects\": [26.5, \"a\", {}]");
+  fixture.Replace(TEMPLATE, "\"configurationPresets\": [", "\"configurationPresets\": [ 42, {},");
+  const PackageReport report = ValidateIn(fixture.root, "cars/testcar");
+  EXPECT_EQ(report.ExitCode(), 3);
+  EXPECT_NE(Lines(report).find("error: " + TEMPLATE + ": "), std::string::npos) << Lines(report);
+  EXPECT_NE(Lines(report).find(": the car template does not load: expected "), std::string::npos) << Lines(report);
+}
+
 struct BadTarget {
   const char* name;
   std::string target;  // below the fixture's root
