@@ -8,7 +8,11 @@
 
 namespace showroom {
 
-void ConfigurationCodeAtStart::Update() {
+void ConfigurationCodeAtStart::Update() { TryApply(); }
+
+void ConfigurationCodeAtStart::LateUpdate() { TryApply(); }
+
+void ConfigurationCodeAtStart::TryApply() {
   if (done_) return;
   if (code.empty()) {
     done_ = true;

@@ -19,12 +19,15 @@ class ConfigurationCodeAtStart : public Component {
   Ref<Text> messageText;        // the problems, one per line
   Ref<SceneObject> messagePanel;  // switched on when there are problems
 
+  // Both: the car may appear in a routine after this frame's Update; applied before it is drawn.
   void Update() override;
+  void LateUpdate() override;
 
   bool Done() const { return done_; }
   const ConfigurationCode::Result& Outcome() const { return result_; }
 
  private:
+  void TryApply();
   void Show();
   bool done_ = false;
   ConfigurationCode::Result result_;

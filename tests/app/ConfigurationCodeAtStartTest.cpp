@@ -110,6 +110,20 @@ TEST_P(ConfigurationCodeMisfitTest, ShowsWhyOnScreenAndKeepsDefaults) {
 INSTANTIATE_TEST_SUITE_P(Codes, ConfigurationCodeMisfitTest, ::testing::ValuesIn(MisfitCases()),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The car is made in a routine of the controller, after the frame's Update: the code is applied
+// in that same frame, so no frame shows the car in its defaults first.
+TEST_F(ConfigurationCodeAtStartTest, AppliedInTheFrameTheCarAppears) {
+  prefs->SetString(AppController::REGION_KEY, "EU");
+  LoadMainScene();
+  applier = h.scene().FindObjectOfType<ConfigurationCodeAtStart>(true);
+  ASSERT_NE(applier, nullptr);
+  applier->code = ConfigurationCode::Encode("TestCar", {{"CAR_EXTERIOR_COLOR", "exterior_blue"}});
+  ASSERT_TRUE(h.StepUntil([&] { return Car() != nullptr; }, 30));
+  EXPECT_TRUE(applier->Done());
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_blue");
+  EXPECT_EQ(BodyPaint(), "blue");
+}
+
 TEST_F(ConfigurationCodeAtStartTest, WithoutACodeNothingIsAppliedOrShown) {
   Start("", "EU");
   EXPECT_TRUE(applier->Done());
