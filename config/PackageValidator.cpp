@@ -110,6 +110,13 @@ PackageProblem ProblemOfLoadText(const std::string& text, bool error, const std:
   return p;
 }
 
+// A file read by path on disk is named by its asset path.
+std::string ReadFailure(const std::string& assetPath, const LoadError& e) {
+  std::string text = assetPath;
+  if (e.line() > 0) text += ":" + std::to_string(e.line()) + ":" + std::to_string(e.column());
+  return text + ": " + e.message();
+}
+
 PackageProblem ProblemOfLoadError(const LoadError& e) {
   PackageProblem p{true, e.file(), "", e.message()};
   if (!e.pointer().empty()) p.place = PlaceOfPointer(e.pointer(), e.file());
@@ -172,7 +179,9 @@ class Run {
     try {
       doc_ = JsonText::ParseFile(store_.paths().Resolve(tmpl_));
     } catch (const LoadError& e) {
-      Add(ProblemOfLoadError(e));
+      PackageProblem p = ProblemOfLoadError(e);
+      p.file = tmpl_;
+      Add(std::move(p));
       return report_;
     }
     IndexTemplate();
@@ -331,7 +340,7 @@ class Run {
       scene = JsonText::ParseFile(store_.paths().Resolve(PackageValidator::REGION_SCENE));
     } catch (const LoadError& e) {
       Warning(PackageValidator::REGION_SCENE, "", "cannot be read, so the presets' regions are not checked (give them with --regions): " +
-                                                      e.message());
+                                                      ReadFailure(PackageValidator::REGION_SCENE, e));
       regionsKnown_ = false;
       return;
     }
@@ -766,7 +775,7 @@ class Run {
     try {
       raw = JsonText::ParseFile(store_.paths().Resolve(path));
     } catch (const LoadError& e) {
-      Error(referrer, referrerPlace, "material " + Quoted(path) + " does not load: " + e.what());
+      Error(referrer, referrerPlace, "material " + Quoted(path) + " does not load: " + ReadFailure(path, e));
       return;
     }
     const std::string type = StringOf(Member(&raw, "type"));

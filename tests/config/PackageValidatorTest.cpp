@@ -131,6 +131,11 @@ std::vector<BrokenPackage> BrokenPackages() {
        },
        true, "materials/testcar/paint_blue.asset.json", "shader", "expected one of the shaders \"Showroom/BakedLit\"",
        {PresetLeftOut(1, "presets/testcar/exterior_blue.asset.json")}},
+      {"MaterialFileMissing", [](const PackageFixture& f) { std::filesystem::remove(f.root / "materials/testcar/radio_screen.asset.json"); }, true,
+       TEMPLATE, "objects[11].components[0].fields.sharedMaterials[0]",
+       "material \"materials/testcar/radio_screen.asset.json\" does not load: materials/testcar/radio_screen.asset.json: cannot"},
+      {"TemplateNotJson", [](const PackageFixture& f) { f.Write(TEMPLATE, "{ \"version\": 1,\n  \"objects\": [ }"); }, true, TEMPLATE,
+       "line 2 column 16", "syntax error"},
       {"MaterialTextureMissing",
        [](const PackageFixture& f) {
          f.Replace("materials/testcar/radio_screen.asset.json", "cars/testcar/radio_off.png", "cars/testcar/radio_gone.png");
@@ -276,6 +281,17 @@ TEST(PackageValidatorTest, TheShippedTestCarIsCleanAgainstTheMainScenesRegions) 
   EXPECT_TRUE(report.problems.empty()) << Lines(report);
   EXPECT_EQ(report.templatePath, "cars/testcar/testcar.template.json");
   EXPECT_EQ(report.presetsChecked, 10u);
+}
+
+// The product car with the regions of the main scene's region panel.
+TEST(PackageValidatorTest, TheShippedProductCarIsClean) {
+  const PackageReport report = ValidateIn(SHOWROOM_DATA_DIR, std::string(SHOWROOM_DATA_DIR) + "/cars/aurelia");
+  EXPECT_TRUE(report.problems.empty()) << Lines(report);
+  EXPECT_EQ(report.ExitCode(), 0);
+  EXPECT_EQ(report.templatePath, "cars/aurelia/aurelia.template.json");
+  // Eight groups, at least six colours and three wheel sets and interiors.
+  EXPECT_GE(report.presetsChecked, 18u);
+  EXPECT_GE(report.materialsChecked, report.presetsChecked);
 }
 
 TEST(PackageValidatorTest, GivenRegionsReplaceTheScenes) {
