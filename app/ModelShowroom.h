@@ -17,20 +17,29 @@ class Scene;
 class ModelShowroom {
  public:
   static constexpr const char* SCENE = "scenes/model.scene.json";
-  // Room around the model's bounding sphere when the camera frames it.
+  // Room around the model's box when the camera frames it.
   static constexpr float FRAME_MARGIN = 1.15f;
+  // The camera stays at least this many bounding radii from the model's middle.
+  static constexpr float MIN_DISTANCE_RADII = 1.2f;
+  // Models of a smaller bounding radius are shown enlarged to it.
+  static constexpr float MIN_SHOWN_RADIUS = 0.5f;
+  // How the placement controller turns the car in simple mode (it faces -x).
+  static constexpr float PLACED_YAW = -90.0f;
   // Bounding radius of the car the studio was made around; larger models get it scaled up.
   static constexpr float STUDIO_MODEL_RADIUS = 2.5f;
 
   // The car: a root named `name` (made a configurable car by ModelVariantCar, starting with
   // `startVariant` when not empty), its first child "Pivot" at the middle of the model's bounds
   // (what the orbit camera turns about) and a copy of the model standing centred on the root's
-  // origin.
+  // origin (enlarged when it is very small).
   ModelShowroom(const ModelAsset& model, const std::string& name, const std::string& startVariant);
 
   const Template& Car() const { return *car_; }
   // The model's bounds in its own frame (a point at its origin when it has no meshes).
   const Bounds& ModelBounds() const { return bounds_; }
+  // As the car shows it, in the car root's frame, and the enlargement that gives.
+  const Bounds& ShownBounds() const { return shown_; }
+  float ShownScale() const { return shownScale_; }
   float Radius() const;
   const std::vector<std::string>& Variants() const { return variants_; }
 
@@ -43,8 +52,9 @@ class ModelShowroom {
  private:
   std::shared_ptr<Template> car_;
   Bounds bounds_;
+  Bounds shown_;
+  float shownScale_ = 1.0f;
   std::vector<std::string> variants_;
-  std::string startVariant_;
 };
 
 }  // namespace showroom

@@ -16,6 +16,11 @@ void ModelVariantCar::Awake() {
     Log::Warning("ModelVariantCar on " + gameObject()->name + ": startVariant: expected one of the model's variants, got \"" +
                  startVariant + "\"; the model's own materials are shown");
 
+  std::string names;
+  for (const auto& p : presets_.presets) names += (names.empty() ? "" : ", ") + p->name;
+  Log::Info("Model variants offered as exterior colours: " + names +
+            (initial ? "; starting with " + initial->name : "; the model's own materials shown"));
+
   // A copy of a car made earlier brings that car's CarObject, whose presets name the other car's
   // renderers: it is pointed at this copy's own presets before it applies its defaults.
   if (CarObject* copied = GetComponent<CarObject>()) {

@@ -9,8 +9,8 @@ namespace showroom {
 // Makes an imported model below this object a configurable car: on creation it turns the
 // material variants of the first ModelVariants below it into exterior-colour presets and adds the
 // CarObject offering them, starting with `startVariant` when that names one (else the model's own
-// materials stay). The presets live as long as this component. A model without variants gets no
-// CarObject.
+// materials stay), and logs what it offers. The presets live as long as this component. A model
+// without variants gets no CarObject.
 class ModelVariantCar : public Component {
  public:
   std::string startVariant;

@@ -229,6 +229,7 @@ TEST_F(ModelShowroomTest, AModelWithoutVariantsOpensWithoutTheMenu) {
 // camera's clip planes and the studio following its size.
 struct SizeCase {
   float scale;
+  float shownRadius;  // of the bounds as shown
   float studioScale;
 };
 
@@ -244,6 +245,7 @@ TEST_P(ModelShowroomSizeTest, TheModelStandsOnTheFloorFramedWhole) {
   EXPECT_NEAR(b.min.y, 0.0f, 1e-4f * size);
   EXPECT_NEAR(b.center().x, 0.0f, 1e-4f * size);
   EXPECT_NEAR(b.center().z, 0.0f, 1e-4f * size);
+  EXPECT_NEAR(glm::length(b.extents()), c.shownRadius, 1e-3f * c.shownRadius);
 
   auto* orbit = h.scene().FindObjectOfType<CameraCtrl>();
   ASSERT_NE(orbit, nullptr);
@@ -271,10 +273,12 @@ TEST_P(ModelShowroomSizeTest, TheModelStandsOnTheFloorFramedWhole) {
 }
 
 // The body is 4 long at scale 1 and the wheel reaches below it: the bounding radius is about 2.40
-// times the scale. The studio grows only for models larger than the car it was made around.
+// times the scale. A tiny model is shown enlarged; the studio grows only for models larger than
+// the car it was made around.
+constexpr float RADIUS = 2.4011f;
 INSTANTIATE_TEST_SUITE_P(Sizes, ModelShowroomSizeTest,
-                         ::testing::Values(SizeCase{0.01f, 1.0f}, SizeCase{1.0f, 1.0f},
-                                           SizeCase{100.0f, 100.0f * 2.4011f / ModelShowroom::STUDIO_MODEL_RADIUS}));
+                         ::testing::Values(SizeCase{0.01f, ModelShowroom::MIN_SHOWN_RADIUS, 1.0f}, SizeCase{1.0f, RADIUS, 1.0f},
+                                           SizeCase{100.0f, 100.0f * RADIUS, 100.0f * RADIUS / ModelShowroom::STUDIO_MODEL_RADIUS}));
 
 }  // namespace
 }  // namespace showroom

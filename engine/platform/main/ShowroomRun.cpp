@@ -58,9 +58,11 @@
 #if SHOWROOM_HAVE_MODEL_IMPORTER && SHOWROOM_HAVE_SYSTEM_TYPES
 #include "config/CarInfoProvider.h"
 #include "config/ConfigurationCode.h"
-#include "config/ModelVariantPreset.h"
-#include "engine/render/ModelVariants.h"
 #define SHOWROOM_HAVE_VARIANT_CARS 1
+#endif
+#if SHOWROOM_HAVE_VARIANT_CARS && SHOWROOM_HAVE_APP_CONTROLLER
+#include "app/ModelShowroom.h"
+#define SHOWROOM_HAVE_MODEL_SHOWROOM 1
 #endif
 
 namespace showroom {
@@ -214,12 +216,13 @@ std::unique_ptr<Scene> LoadBuildScene(const ShowroomOptions& o, const fs::path& 
 }
 
 #if SHOWROOM_HAVE_MODEL_IMPORTER
-// Any glTF in a plain environment: the model, a sun and a camera that fits its bounds.
-std::unique_ptr<Scene> BuildModelScene(const ModelAsset& model, const std::string& name, Scene& running) {
+// Any glTF in a plain environment: the model (or a car made from it), a sun and a camera that
+// fits its bounds.
+std::unique_ptr<Scene> BuildModelScene(const SceneObject& model, const std::string& name, Scene& running) {
   running.Unload();
   auto scene = std::make_unique<Scene>(name);
   Scene::SetActive(scene.get());
-  SceneObject* root = scene->Instantiate(*model.Root());
+  SceneObject* root = scene->Instantiate(model);
 
   Bounds bounds;
   for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) bounds.Encapsulate(r->bounds());
@@ -261,30 +264,19 @@ void CheckVariant(const ShowroomOptions& o, const ModelAsset& model) {
 #endif
 
 #if SHOWROOM_HAVE_VARIANT_CARS
-// A model with material variants becomes a car whose exterior colours are its variants.
-void MakeVariantCar(Scene& scene, const std::string& variant, ModelVariantPresets& presets) {
-  ModelVariants* table = scene.FindObjectOfType<ModelVariants>(true);
-  if (!table || table->variants.empty()) return;
-  presets = BuildVariantPresets(*table);
-  AddVariantCar(*table->gameObject(), presets, variant.empty() ? nullptr : presets.Find(variant));
-  std::string names;
-  for (const auto& p : presets.presets) names += (names.empty() ? "" : ", ") + p->name;
-  Log::Info("Model variants offered as exterior colours: " + names +
-            (variant.empty() ? "; the model's own materials shown" : "; starting with " + variant));
-}
-#endif
-
-#if SHOWROOM_HAVE_VARIANT_CARS
-// --config on a --model car: applied at once, its defaults (--variant) being in place; the code
-// of the car as it then stands is logged, since this scene has no menu to show it.
+// --config on a --model car that exists already (the plain scene's); an empty code does nothing.
 void ApplyModelConfig(Scene& scene, const std::string& code, const std::string& carName) {
   CarObject* car = scene.FindObjectOfType<CarObject>(true);
-  if (!car) {
-    if (!code.empty()) Log::Warning("Configuration code: the model has no material variants, so nothing to configure");
-    return;
-  }
+  if (!car || code.empty()) return;
   CarInfoProvider provider(car);
-  if (!code.empty()) ConfigurationCode::Apply(code, carName, provider);
+  ConfigurationCode::Apply(code, carName, provider);
+}
+
+// The code of a --model car as it stands, for the log.
+void LogModelCode(const Scene& scene, const std::string& carName) {
+  CarObject* car = scene.FindObjectOfType<CarObject>(true);
+  if (!car) return;
+  CarInfoProvider provider(car);
   Log::Info("Configuration code of " + carName + ": " + ConfigurationCode::Of(carName, provider));
 }
 #endif
@@ -333,7 +325,7 @@ int RunBench(const ShowroomOptions& o, const fs::path& root, std::ostream& out) 
   }
 #endif
   const std::string name = fs::path(o.benchModel).stem().string();
-  auto build = [&name](const ModelAsset& model, Scene& running) { return BuildModelScene(model, name, running); };
+  auto build = [&name](const ModelAsset& model, Scene& running) { return BuildModelScene(*model.Root(), name, running); };
   if (!ModelBench::Run(host, o.benchModel, build, out, error)) throw RunError{ShowroomExit::DATA_ERROR, error};
   return ShowroomExit::OK;
 #else
@@ -403,9 +395,10 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
     if (!model || !model->Root()) throw RunError{ShowroomExit::DATA_ERROR, "cannot load model: " + error};
     CheckVariant(o, *model);
   }
-#if SHOWROOM_HAVE_VARIANT_CARS
-  // Outlives the scene, which holds the presets only weakly.
-  ModelVariantPresets variantPresets;
+#if SHOWROOM_HAVE_MODEL_SHOWROOM
+  // The car made from the model, for the model scene: outlives the scene, as the model does.
+  std::unique_ptr<ModelShowroom> modelShowroom;
+  if (model) modelShowroom = std::make_unique<ModelShowroom>(*model, fs::path(o.model).filename().string(), o.variant);
 #endif
 #else
   if (!o.model.empty()) throw RunError{ShowroomExit::FAILURE, "--model: this build has no glTF import"};
@@ -435,10 +428,25 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
 
 #if SHOWROOM_HAVE_MODEL_IMPORTER
   if (model) {
-    auto scene = BuildModelScene(*model, fs::path(o.model).stem().string(), host.scene());
-#if SHOWROOM_HAVE_VARIANT_CARS
-    MakeVariantCar(*scene, o.variant, variantPresets);
-    ApplyModelConfig(*scene, o.config, fs::path(o.model).filename().string());
+#if SHOWROOM_HAVE_MODEL_SHOWROOM
+    std::unique_ptr<Scene> scene;
+    std::error_code noScene;
+    if (fs::is_regular_file(root / ModelShowroom::SCENE, noScene)) {
+      // The model as the car of the model scene, whose menu offers its variants.
+      scene = LoadSceneFile(ModelShowroom::SCENE, -1, host.scene());
+      std::string stageError;
+      if (!modelShowroom->Stage(*scene, stageError)) throw RunError{ShowroomExit::DATA_ERROR, stageError};
+      if (!model->variants.empty()) SetStartConfig(*scene, o.config);
+    } else {
+      // A data folder without our scenes still shows the model: the car alone, without a menu.
+      Log::Warning(std::string("No ") + ModelShowroom::SCENE + " in " + root.string() + ": the model is shown without the menu");
+      scene = BuildModelScene(*modelShowroom->Car().Root(), fs::path(o.model).stem().string(), host.scene());
+      ApplyModelConfig(*scene, o.config, fs::path(o.model).filename().string());
+    }
+    if (model->variants.empty() && !o.config.empty())
+      Log::Warning("Configuration code: the model has no material variants, so nothing to configure");
+#else
+    auto scene = BuildModelScene(*model->Root(), fs::path(o.model).stem().string(), host.scene());
 #endif
     host.loop().SetScene(std::move(scene));
   } else
@@ -464,6 +472,9 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
   // Ended before the planned last frame (quit) or had no planned end: picture what is there.
   if (!o.screenshot.empty() && (frames < 0 || ticked < frames)) host.ScreenshotNow(o.screenshot);
   Log::Info("Showroom ran " + std::to_string(ticked) + " frames");
+#if SHOWROOM_HAVE_VARIANT_CARS
+  if (model) LogModelCode(host.scene(), fs::path(o.model).filename().string());
+#endif
 
   for (const auto& shot : o.screenshotsAt) {
     if (shot.frame >= ticked) {

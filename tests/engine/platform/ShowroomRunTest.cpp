@@ -251,7 +251,7 @@ TEST_F(ShowroomPixelsTest, HeadlessRunLastsUntilItsLatestScreenshot) {
 TEST_F(ShowroomPixelsTest, ModelIsFramedByTheCamera) {
   fs::path dir = TempDir("model");
   auto r = RunArgs({"--headless", "--data", SHOWROOM_DATA_DIR, "--model", std::string(SHOWROOM_DATA_DIR) + "/cars/testcar/testcar.glb",
-                "--size", "160x90", "--frames", "2", "--screenshot", (dir / "car.png").string()});
+                "--size", "160x90", "--frames", "4", "--screenshot", (dir / "car.png").string()});
   ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
   auto img = LoadPng(dir / "car.png");
   ASSERT_TRUE(img);
@@ -311,6 +311,27 @@ TEST(ShowroomRunTest, VariantOfAModelIsCheckedByName) {
   EXPECT_NE(ReadFile(dir / "own.log").find("Red, Blue; the model's own materials shown"), std::string::npos);
 }
 
+// --model opens the model scene of the data folder (the menu's); a data folder without it still
+// shows the model, alone, with its variants and code.
+TEST(ShowroomRunTest, ModelOpensInTheModelSceneOrAloneWhereTheDataHasNone) {
+  fs::path dir = TempDir("model-scene");
+  const std::string model = WriteVariantSquare(dir).string();
+  for (const std::string& data : {std::string(SHOWROOM_DATA_DIR), DATA}) {
+    SCOPED_TRACE(data);
+    const fs::path log = dir / "run.log";
+    auto r = RunArgs({"--backend", "null", "--headless", "--frames", "5", "--data", data, "--model", model, "--variant", "Blue",
+                      "--log", log.string()});
+    ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
+    const std::string lines = ReadFile(log);
+    const bool alone = data == DATA;
+    EXPECT_EQ(lines.find("No scenes/model.scene.json in " + DATA + ": the model is shown without the menu") != std::string::npos, alone)
+        << lines;
+    EXPECT_NE(lines.find("Model variants offered as exterior colours: Red, Blue; starting with Blue"), std::string::npos) << lines;
+    const std::string blue = ConfigurationCode::Encode("square.gltf", {{"CAR_EXTERIOR_COLOR", "Blue"}});
+    EXPECT_NE(lines.find("Configuration code of square.gltf: " + blue), std::string::npos) << lines;
+  }
+}
+
 TEST_F(ShowroomPixelsTest, ModelStartsWithTheVariantAsked) {
   fs::path dir = TempDir("variant-pixels");
   const std::string model = WriteVariantSquare(dir).string();
@@ -318,7 +339,7 @@ TEST_F(ShowroomPixelsTest, ModelStartsWithTheVariantAsked) {
   for (std::string v : {"Red", "Blue", ""}) {
     const fs::path shot = dir / ((v.empty() ? "own" : v) + ".png");
     // The shipped data: its studio light shows the colours whichever way the square faces the sun.
-    std::vector<std::string> args = {"--headless", "--data", SHOWROOM_DATA_DIR, "--model", model, "--size", "64x36", "--frames", "2",
+    std::vector<std::string> args = {"--headless", "--data", SHOWROOM_DATA_DIR, "--model", model, "--size", "64x36", "--frames", "4",
                                      "--screenshot", shot.string()};
     if (!v.empty()) args.insert(args.end(), {"--variant", v});
     auto r = RunArgs(args);
@@ -357,7 +378,7 @@ TEST_F(ShowroomPixelsTest, ModelStartsWithTheConfigurationOfACode) {
     SCOPED_TRACE(c.log);
     const fs::path shot = dir / ("shot" + std::to_string(n) + ".png");
     const fs::path log = dir / ("run" + std::to_string(n++) + ".log");
-    std::vector<std::string> args = {"--headless", "--data", SHOWROOM_DATA_DIR, "--model", model, "--size", "64x36", "--frames", "2",
+    std::vector<std::string> args = {"--headless", "--data", SHOWROOM_DATA_DIR, "--model", model, "--size", "64x36", "--frames", "4",
                                      "--screenshot", shot.string(), "--log", log.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     auto r = RunArgs(args);
