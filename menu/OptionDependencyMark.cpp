@@ -85,24 +85,20 @@ Text* OptionDependencyMark::NoteText(SceneObject* note) {
 }
 
 std::string OptionDependencyMark::NeedsLine(ICarInfoProvider& cip) const {
-  BasicCarPreset* preset = preset_.Get();
-  std::string line;
-  for (const std::string& piece : SplitPresetList(preset->partDependencies)) {
-    if (piece.empty()) continue;
-    // The needed option by its name; its part id when the car offers no such option.
-    std::string name = piece;
-    for (const char* group : PresetGroups::ALL) {
-      bool found = false;
+  std::vector<std::string> needed;
+  for (const std::string& piece : SplitPresetList(preset_->partDependencies))
+    if (!piece.empty()) needed.push_back(piece);
+  if (needed.empty()) return "";
+  // The first needed option by its name (its part id when the car offers no such option); the
+  // others only counted, so the line stays short enough for the button.
+  auto nameOf = [&cip](const std::string& partId) {
+    for (const char* group : PresetGroups::ALL)
       for (BasicCarPreset* p : cip.GetCarPartsPreset(group))
-        if (p && p->partId == piece) {
-          name = ReadableName(p->name.empty() ? piece : p->name);
-          found = true;
-          break;
-        }
-      if (found) break;
-    }
-    line += (line.empty() ? "Needs " : " or ") + name;
-  }
+        if (p && p->partId == partId) return ReadableName(p->name.empty() ? partId : p->name);
+    return partId;
+  };
+  std::string line = "Needs " + nameOf(needed[0]);
+  if (needed.size() > 1) line += " or " + std::to_string(needed.size() - 1) + " more";
   return line;
 }
 

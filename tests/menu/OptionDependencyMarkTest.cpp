@@ -110,7 +110,8 @@ TEST_F(OptionDependencyMarkTest, MarksWhatTheActivePresetsLeaveUnmetAndNamesTheN
       {"sport", true, ""},                                // an active wheel set
       {"aero;onyx_interior", true, ""},                   // any one dependency suffices
       {"aero", false, "Needs Aero wheels"},
-      {"aero;classic", false, "Needs Aero wheels or Classic wheels"},
+      {"aero;classic", false, "Needs Aero wheels or 1 more"},
+      {"aero;;classic;onyx", false, "Needs Aero wheels or 2 more"},  // empty pieces name nothing
       {"cognac_interior", false, "Needs Cognac interior"},
       {"gold_trim", false, "Needs gold_trim"},            // no option carries it: its id
       {"Sport", false, "Needs Sport"},                    // ids are compared exactly
