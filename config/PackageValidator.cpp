@@ -501,6 +501,7 @@ class Run {
   void CheckCategories(const TemplateComponent& car) {
     const json* groups = Member(car.fields, "configurationGroups");
     if (!groups || !groups->is_array()) return;
+    std::vector<size_t> switchable;
     for (size_t c = 0; c < groups->size(); ++c) {
       const json& g = (*groups)[c];
       Category cat;
@@ -530,12 +531,16 @@ class Run {
               Error(tmpl_, place, "names no object; the item switches nothing");
             } else if (ref.is_number_integer() && !objects_.count(ref.get<long long>())) {
               Error(tmpl_, place, "names id " + std::to_string(ref.get<long long>()) + ", which is no object of the template");
+            } else if (ref.is_number_integer()) {
+              switchable.push_back(objects_.at(ref.get<long long>()).index);
             }
           }
         }
       }
       categories_.push_back(std::move(cat));
     }
+    // A switched object the model lacks stays empty: choosing its item shows nothing.
+    for (size_t object : switchable) ModelNodeOf(object, "switching it on shows nothing");
   }
 
   // A renderer reference of a material group or light-map group.
@@ -674,23 +679,47 @@ class Run {
 
   // The renderer's object must stand for a model node with a mesh, unless the template gives it one.
   void CheckModelNode(const TemplateComponent& renderer) {
-    if (!modelNode_ || !modelComponent_) return;
-    if (!checkedNodes_.insert(renderer.object).second) return;
     if (const json* mesh = Member(renderer.fields, "mesh"); mesh && !mesh->is_null()) return;
-    // Names from the car's root (the CarModel's object) down to the renderer's object.
+    const SceneObject* node = ModelNodeOf(renderer.object, "its renderer shows nothing");
+    if (!node) return;
+    auto* r = node->GetComponent<MeshRenderer>();
+    if (!r || !r->mesh)
+      Error(tmpl_, ObjectPlace(renderer.object), "model node " + Quoted(NodePath(renderer.object)) + " in " + model_->path +
+                                                     " has no mesh; its renderer shows nothing");
+  }
+
+  // Names from the car's root (the CarModel's object) down to the object; empty when the object
+  // is not below it.
+  std::vector<std::string> NamesBelowCar(size_t object) const {
     std::vector<std::string> names;
     const TemplateObject* o = nullptr;
     for (const auto& [id, info] : objects_)
-      if (info.index == renderer.object) o = &info;
+      if (info.index == object) o = &info;
     while (o && o->index != modelComponent_->object) {
-      if (names.size() > objects_.size()) return;  // a parent cycle: the template's load refuses it
+      if (names.size() > objects_.size()) return {};  // a parent cycle: the template's load refuses it
       names.push_back(o->name);
-      if (!o->parent) return;  // not below the model's object: nothing to bind
+      if (!o->parent) return {};  // not below the model's object: nothing to bind
       auto up = objects_.find(*o->parent);
       o = up == objects_.end() ? nullptr : &up->second;
     }
-    if (!o) return;
+    if (!o) return {};
     std::reverse(names.begin(), names.end());
+    return names;
+  }
+
+  std::string NodePath(size_t object) const {
+    std::string shown;
+    for (const auto& name : NamesBelowCar(object)) shown += (shown.empty() ? "" : "/") + name;
+    return shown;
+  }
+
+  // The model node CarModel binds the object to, or null (reported once per object, saying
+  // what that leaves: `consequence`).
+  const SceneObject* ModelNodeOf(size_t object, const std::string& consequence) {
+    if (!modelNode_ || !modelComponent_) return nullptr;
+    if (!checkedNodes_.insert(object).second) return nullptr;
+    const std::vector<std::string> names = NamesBelowCar(object);
+    if (names.empty()) return nullptr;
     const SceneObject* node = modelNode_;
     std::string shown;
     for (const auto& name : names) {
@@ -702,15 +731,13 @@ class Run {
         }
       shown += (shown.empty() ? "" : "/") + name;
       if (!next) {
-        Error(tmpl_, ObjectPlace(renderer.object), Quoted(names.back()) + " has no model node " + Quoted(shown) + " under " +
-                                                        Quoted(modelNode_->name) + " in " + model_->path + "; its renderer shows nothing");
-        return;
+        Error(tmpl_, ObjectPlace(object), Quoted(names.back()) + " has no model node " + Quoted(shown) + " under " +
+                                              Quoted(modelNode_->name) + " in " + model_->path + "; " + consequence);
+        return nullptr;
       }
       node = next;
     }
-    auto* r = node->GetComponent<MeshRenderer>();
-    if (!r || !r->mesh)
-      Error(tmpl_, ObjectPlace(renderer.object), "model node " + Quoted(shown) + " in " + model_->path + " has no mesh; its renderer shows nothing");
+    return node;
   }
 
   // ---- light maps ----
