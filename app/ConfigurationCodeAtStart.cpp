@@ -14,19 +14,19 @@ void ConfigurationCodeAtStart::LateUpdate() { TryApply(); }
 
 void ConfigurationCodeAtStart::TryApply() {
   if (done_) return;
-  if (code.empty()) {
-    done_ = true;
-    SetEnabled(false);
-    return;
-  }
   AppController* app = AppController::instance.Get();
   if (!app) {
-    result_.problems.push_back("Configuration code: no application controller in this scene, so no car to configure");
-    Log::Warning(result_.problems.back());
+    if (!code.empty()) {
+      result_.problems.push_back("Configuration code: no application controller in this scene, so no car to configure");
+      Log::Warning(result_.problems.back());
+    }
   } else if (!app->currentCar || !app->currentCarGameobject) {
     return;  // the car is still being made
   } else {
-    result_ = ConfigurationCode::Apply(code, ConfigurationCodeText::CarName(*app), *app);
+    const std::string car = ConfigurationCodeText::CarName(*app);
+    if (!code.empty()) result_ = ConfigurationCode::Apply(code, car, *app);
+    // The starting code in the log too: a headless run has no menu to read it from.
+    Log::Info("Configuration code of " + car + ": " + ConfigurationCodeText::CurrentCode(*app));
   }
   done_ = true;
   SetEnabled(false);

@@ -13,6 +13,7 @@ class Text;
 // Gives the first car of the run the configuration of a code (showroom --config): waits for the
 // application controller's car, whose defaults are applied as it is created, then activates
 // the code's presets through the controller. What does not fit is logged and shown on screen.
+// With or without a code, the car's starting code is logged.
 class ConfigurationCodeAtStart : public Component {
  public:
   std::string code;

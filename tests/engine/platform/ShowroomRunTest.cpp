@@ -392,24 +392,42 @@ TEST_F(ShowroomPixelsTest, ModelStartsWithTheConfigurationOfACode) {
   }
 }
 
-// --config on the main scene: applied once the car exists, on the null backend as on any other.
+// --config on the main scene: the code a run logs for its car starts another run with that
+// configuration; the same code with its check character changed is refused and the run goes on.
 TEST(ShowroomRunTest, MainSceneStartsWithTheConfigurationOfACode) {
   fs::path dir = TempDir("config-main");
   std::ofstream(dir / "prefs.json") << R"({ "REGION": "EU" })";
-  const std::string code = ConfigurationCode::Encode("TestCar", {{"CAR_EXTERIOR_COLOR", "exterior_blue"}, {"WHEELS", "classic"}});
-  auto r = RunArgs({"--backend", "null", "--headless", "--frames", "5", "--data", SHOWROOM_DATA_DIR, "--prefs",
-                    (dir / "prefs.json").string(), "--log", (dir / "run.log").string(), "--config", code});
-  ASSERT_EQ(r.code, ShowroomExit::OK) << r.err;
-  EXPECT_NE(ReadFile(dir / "run.log").find("Configuration code \"" + code + "\" applied to TestCar: 2 of 2 options"),
-            std::string::npos)
-      << ReadFile(dir / "run.log");
+  auto run = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--backend", "null", "--headless", "--frames", "5", "--data", SHOWROOM_DATA_DIR, "--prefs",
+                                     (dir / "prefs.json").string(), "--log", (dir / (name + ".log")).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = RunArgs(args);
+    EXPECT_EQ(r.code, ShowroomExit::OK) << r.err;
+    return ReadFile(dir / (name + ".log"));
+  };
+  const std::string first = run("first", {});
+  const std::string marker = "Configuration code of ";
+  const auto at = first.find(marker);
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string rest = first.substr(at + marker.size(), first.find('\n', at) - at - marker.size());
+  const std::string car = rest.substr(0, rest.find(": ")), code = rest.substr(rest.find(": ") + 2);
+  std::string error;
+  auto content = ConfigurationCode::Parse(code, error);
+  ASSERT_TRUE(content) << error;
+  EXPECT_EQ(content->car, ConfigurationCode::CarHash(car));
+  const std::string n = std::to_string(content->presets.size());
 
-  auto bad = RunArgs({"--backend", "null", "--headless", "--frames", "5", "--data", SHOWROOM_DATA_DIR, "--prefs",
-                      (dir / "prefs.json").string(), "--log", (dir / "bad.log").string(), "--config", "1C70-FYH9"});
-  ASSERT_EQ(bad.code, ShowroomExit::OK) << bad.err;
-  EXPECT_NE(ReadFile(dir / "bad.log").find("Configuration code \"1C70-FYH9\" refused: the check character does not match"),
+  const std::string again = run("again", {"--config", code});
+  EXPECT_NE(again.find("Configuration code \"" + code + "\" applied to " + car + ": " + n + " of " + n + " options"),
             std::string::npos)
-      << ReadFile(dir / "bad.log");
+      << again;
+  EXPECT_NE(again.find(marker + car + ": " + code), std::string::npos) << again;
+
+  std::string typo = code;
+  typo.back() = typo.back() == '0' ? '1' : '0';
+  const std::string bad = run("bad", {"--config", typo});
+  EXPECT_NE(bad.find("Configuration code \"" + typo + "\" refused: the check character does not match"), std::string::npos)
+      << bad;
 
   auto empty = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--config", ""});
   EXPECT_EQ(empty.code, ShowroomExit::BAD_ARGUMENTS);
