@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -373,6 +374,34 @@ TEST_F(ConfigurationCodeTest, AmbiguousOptionsAndGroupsNotInTheCodeKeepTheirDefa
   const auto onlyWheels = ConfigurationCode::Apply(ConfigurationCode::Encode("TestCar", {{"WHEELS", "classic"}}), "TestCar", provider);
   EXPECT_TRUE(onlyWheels.problems.empty()) << Joined(onlyWheels.problems);
   EXPECT_EQ(State(*car), with_(TEST_CAR_DEFAULTS, "WHEELS", "classic"));
+}
+
+// Every shipped car tells its options apart in a code: within each group no two presets share a
+// hash, by one part id or two (a clash would leave both out of codes until one is renamed).
+TEST_F(ConfigurationCodeTest, ShippedCarsHaveNoTwoOptionsOfOneGroupWithOneHash) {
+  int cars = 0;
+  for (const auto& dir : std::filesystem::directory_iterator(std::filesystem::path(SHOWROOM_DATA_DIR) / "cars")) {
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = file.path().filename().string();
+      if (name.size() < 14 || name.substr(name.size() - 14) != ".template.json") continue;
+      const std::string asset = "cars/" + dir.path().filename().string() + "/" + name;
+      SCOPED_TRACE(asset);
+      std::string error;
+      auto car = AssetStore::Get().Load<Template>(asset, error);
+      ASSERT_TRUE(car && car->Root()) << error;
+      auto* config = car->Root()->GetComponent<CarObject>();
+      ASSERT_NE(config, nullptr);
+      for (const char* g : PresetGroups::ALL) {
+        std::map<unsigned, BasicCarPreset*> seen;
+        for (BasicCarPreset* p : config->GetCarPartsPreset(g)) {
+          auto [at, fresh] = seen.emplace(ConfigurationCode::PresetHash(p->partId), p);
+          EXPECT_TRUE(fresh || at->second == p) << g << ": " << at->second->partId << " and " << p->partId;
+        }
+      }
+      ++cars;
+    }
+  }
+  EXPECT_GE(cars, 1);
 }
 
 }  // namespace
