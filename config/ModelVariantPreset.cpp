@@ -7,6 +7,7 @@
 #include "config/PresetGroups.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelVariants.h"
 #include "engine/render/Sprite.h"
@@ -39,6 +40,65 @@ uint8_t SrgbByte(float linear) {
   return uint8_t(std::lround(s * 255.0f));
 }
 
+float LinearOf(uint8_t srgb) {
+  const float v = float(srgb) / 255.0f;
+  return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+// Triangles sampled at most per sub-mesh for a swatch (a larger one is sampled evenly).
+constexpr size_t SWATCH_TRIANGLES = 20000;
+
+// The texel under a UV, repeating as glTF's default sampler does; linear colour.
+glm::vec3 TexelAt(const Texture& map, glm::vec2 uv) {
+  uv -= glm::floor(uv);
+  const int x = std::min(map.width - 1, int(uv.x * float(map.width)));
+  const int y = std::min(map.height - 1, int(uv.y * float(map.height)));
+  const uint8_t* p = &map.pixels[(size_t(y) * size_t(map.width) + size_t(x)) * 4];
+  if (!map.srgb) return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+  return {LinearOf(p[0]), LinearOf(p[1]), LinearOf(p[2])};
+}
+
+// What a material shows where a variant puts it: its base colour times the mean of its colour
+// map over those sub-meshes, by triangle area, sampled at the triangles' middles (a factor alone
+// can be far off: a near-yellow factor over a bluish map shows silver, and a map's unused parts
+// would darken a plain mean). The base colour alone without a map or texture coordinates.
+Color ShownColor(const Material& m, const std::vector<const VariantBinding*>& where) {
+  Color c = m.color();
+  const Texture* map = m.mainTexture().Get();
+  if (!map || map->width <= 0 || map->height <= 0 || map->pixels.size() < size_t(map->width) * size_t(map->height) * 4)
+    return c;
+  glm::dvec3 sum(0.0);
+  double area = 0.0;
+  for (const VariantBinding* b : where) {
+    const MeshRenderer* r = b->renderer.Get();
+    const Mesh* mesh = r ? r->mesh.Get() : nullptr;
+    if (!mesh || b->material.Get() != &m || mesh->uv0.size() != mesh->positions.size() || b->slot < 0) continue;
+    SubMesh range{0, uint32_t(mesh->indices.size())};
+    if (!mesh->subMeshes.empty()) {
+      if (size_t(b->slot) >= mesh->subMeshes.size()) continue;
+      range = mesh->subMeshes[size_t(b->slot)];
+    }
+    const size_t triangles = range.indexCount / 3;
+    const size_t step = std::max<size_t>(1, triangles / SWATCH_TRIANGLES);
+    for (size_t t = 0; t < triangles; t += step) {
+      const size_t at = size_t(range.indexOffset) + t * 3;
+      if (at + 2 >= mesh->indices.size()) break;
+      const uint32_t i0 = mesh->indices[at], i1 = mesh->indices[at + 1], i2 = mesh->indices[at + 2];
+      if (i0 >= mesh->positions.size() || i1 >= mesh->positions.size() || i2 >= mesh->positions.size()) continue;
+      const glm::vec3& p0 = mesh->positions[i0];
+      const double a = 0.5 * double(glm::length(glm::cross(mesh->positions[i1] - p0, mesh->positions[i2] - p0)));
+      if (!(a > 0.0)) continue;
+      sum += glm::dvec3(TexelAt(*map, (mesh->uv0[i0] + mesh->uv0[i1] + mesh->uv0[i2]) / 3.0f)) * a;
+      area += a;
+    }
+  }
+  if (area <= 0.0) return c;
+  c.r *= float(sum.x / area);
+  c.g *= float(sum.y / area);
+  c.b *= float(sum.z / area);
+  return c;
+}
+
 }  // namespace
 
 ModelVariantPresets BuildVariantPresets(const ModelVariants& variants) {
@@ -65,7 +125,7 @@ ModelVariantPresets BuildVariantPresets(const ModelVariants& variants) {
         if (s.renderer.Get() == b->renderer.Get() && s.slot == b->slot) s.material = b->material;
     }
 
-    const Color c = first ? first->color() : Color(0.5f, 0.5f, 0.5f, 1.0f);
+    const Color c = first ? ShownColor(*first, variants.BindingsOf(int(v))) : Color(0.5f, 0.5f, 0.5f, 1.0f);
     std::vector<uint8_t> pixels;
     pixels.reserve(size_t(VARIANT_SWATCH_SIZE) * VARIANT_SWATCH_SIZE * 4);
     for (int i = 0; i < VARIANT_SWATCH_SIZE * VARIANT_SWATCH_SIZE; ++i)

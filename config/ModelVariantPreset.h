@@ -47,8 +47,9 @@ struct ModelVariantPresets {
 constexpr int VARIANT_SWATCH_SIZE = 32;
 
 // One exterior-colour preset per variant of `variants`, named after it, read from the renderers'
-// materials as they are now (their defaults). The swatch is filled with the base colour of the
-// first material the variant maps.
+// materials as they are now (their defaults). The swatch is filled with the colour the first
+// material the variant maps shows where the variant puts it: its base colour times the mean of
+// its colour map over those surfaces.
 ModelVariantPresets BuildVariantPresets(const ModelVariants& variants);
 
 // Makes the object a configurable car offering the presets (exterior-colour group), starting

@@ -3,8 +3,10 @@
 #include "CarFixture.h"
 #include "config/ModelVariantPreset.h"
 #include "config/PresetGroups.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ModelVariants.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace showroom {
 namespace {
@@ -94,6 +96,37 @@ TEST_F(ModelVariantPresetTest, StartingVariantIsActiveOnCreation) {
   CarObject* car = AddVariantCar(*root, built, built.Find("Classic"));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"paint_blue", "trim", "glass", "rim_chrome"}));
   EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), built.Find("Classic"));
+}
+
+TEST_F(ModelVariantPresetTest, SwatchOfATexturedPaintIsItsColourWhereTheVariantPutsIt) {
+  // A map white on its left half, black on its right. The paint's slot has a small triangle on
+  // the white half and one three times larger on the black half; the trim's slot a large one on
+  // the white half, which the paint never covers.
+  auto map = std::make_shared<Texture>(2, 1, std::vector<uint8_t>{255, 255, 255, 255, 0, 0, 0, 255});
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 1}, {3, 0, 1}, {0, 2, 1}, {0, 0, 2}, {9, 0, 2}, {0, 9, 2}};
+  mesh->uv0 = {{0.1f, 0.5f}, {0.4f, 0.5f}, {0.25f, 0.5f}, {0.6f, 0.5f}, {0.9f, 0.5f}, {0.75f, 0.5f},
+               {0.1f, 0.5f}, {0.4f, 0.5f}, {0.25f, 0.5f}};
+  mesh->indices = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  mesh->subMeshes = {{0, 6}, {6, 3}, {9, 0}};
+  body->mesh = mesh.get();
+  Material* silver = NewMaterial("paint_silver");
+  silver->SetColor(Color(1.0f, 0.5f, 1.0f));
+  silver->SetTexture("_MainTex", map.get());
+  ASSERT_EQ(silver->mainTexture().Get(), map.get());
+  variants->variants.push_back("Silver");
+  variants->bindings.push_back({body, 0, 2, silver});
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  ASSERT_EQ(built.presets.size(), 3u);
+  const auto& px = built.presets[2]->partSprite->texture->pixels;
+  // A quarter of the paint is white: linear (0.25, 0.125, 0.25), in sRGB. The factor alone would
+  // give (255, 188, 255), the whole map's mean (188, 137, 188).
+  EXPECT_EQ(std::vector<uint8_t>(px.begin(), px.begin() + 4), (std::vector<uint8_t>{137, 99, 137, 255}));
+  // Without texture coordinates the base colour is all there is to go by.
+  mesh->uv0.clear();
+  built = BuildVariantPresets(*variants);
+  const auto& plain = built.presets[2]->partSprite->texture->pixels;
+  EXPECT_EQ(std::vector<uint8_t>(plain.begin(), plain.begin() + 4), (std::vector<uint8_t>{255, 188, 255, 255}));
 }
 
 TEST_F(ModelVariantPresetTest, VariantWithoutMappingsShowsTheDefaultsAndAGreySwatch) {
