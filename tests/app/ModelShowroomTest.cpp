@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/ConfigurationCodeAtStart.h"
 #include "camera/CameraCtrl.h"
 #include "config/BasicCarPreset.h"
 #include "config/CarObject.h"
+#include "config/ConfigurationCode.h"
 #include "config/PresetGroups.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -22,6 +24,7 @@
 #include "engine/render/ModelImporter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "menu/Level_1ScrollBuilder.h"
 #include "tests/app/MainSceneSession.h"
 
@@ -181,6 +184,10 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   EXPECT_EQ(ActiveColour(), "Blue");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
 
+  // The menu's foot shows the code of the car as it now stands.
+  const std::string blueCode = ConfigurationCode::Encode("car.gltf", {{PresetGroups::CAR_EXTERIOR_COLOR, "Blue"}});
+  EXPECT_EQ(Find("Canvas/MenuPanel/ShareLine/Text")->GetComponent<Text>()->text, "Code " + blueCode);
+
   h.Step(100);  // frame 289: back to level 0, then closed
   EXPECT_EQ(builder->CurrentLevel(), 0);
   EXPECT_FALSE(panel->activeSelf());
@@ -206,6 +213,36 @@ TEST_F(ModelShowroomTest, TheQuickColourPanelOffersTheSwatchesAndATapApplies) {
   h.Step(2);
   EXPECT_EQ(ActiveColour(), "Blue");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
+}
+
+// --config on the model scene (as showroom sets it): applied once the car exists; what does not
+// fit shows on screen.
+TEST_F(ModelShowroomTest, AConfigurationCodeIsAppliedOnceTheCarExists) {
+  Open(WriteCar(dir, 1.0f, true), "Red");
+  auto* applier = h.scene().FindObjectOfType<ConfigurationCodeAtStart>(true);
+  ASSERT_NE(applier, nullptr);
+  applier->code = ConfigurationCode::Encode("car.gltf", {{PresetGroups::CAR_EXTERIOR_COLOR, "Blue"}});
+  ASSERT_NE(PlacedCar(), nullptr);
+  h.Step(2);
+  ASSERT_TRUE(applier->Done());
+  EXPECT_EQ(ActiveColour(), "Blue");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
+  EXPECT_FALSE(Find("Canvas/ConfigurationMessage")->activeSelf());
+}
+
+TEST_F(ModelShowroomTest, AConfigurationCodeOfAnotherCarKeepsTheStartAndSaysSoOnScreen) {
+  Open(WriteCar(dir, 1.0f, true), "Red");
+  auto* applier = h.scene().FindObjectOfType<ConfigurationCodeAtStart>(true);
+  ASSERT_NE(applier, nullptr);
+  applier->code = ConfigurationCode::Encode("other.glb", {{PresetGroups::CAR_EXTERIOR_COLOR, "Blue"}});
+  ASSERT_NE(PlacedCar(), nullptr);
+  h.Step(2);
+  ASSERT_TRUE(applier->Done());
+  EXPECT_EQ(ActiveColour(), "Red");
+  SceneObject* message = Find("Canvas/ConfigurationMessage");
+  ASSERT_TRUE(message && message->activeSelf());
+  EXPECT_NE(Find("Canvas/ConfigurationMessage/Text")->GetComponent<Text>()->text.find("is for another car, not car.gltf"),
+            std::string::npos);
 }
 
 TEST_F(ModelShowroomTest, AModelWithoutVariantsOpensWithoutTheMenu) {
