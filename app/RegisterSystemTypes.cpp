@@ -6,6 +6,7 @@
 #include "app/FPSCounterQel.h"
 #include "app/ObjectPooler.h"
 #include "app/SceneLoader.h"
+#include "app/ShownWhileGroupActive.h"
 #include "camera/RegisterCameraTypes.h"
 #include "car/RegisterCarAnimationTypes.h"
 #include "car/RegisterCarAudioTypes.h"
@@ -67,6 +68,10 @@ void RegisterSystemTypes() {
       .Coroutine("StartPreparations", &AppController::StartPreparations)
       .Coroutine("LoadCar", &AppController::LoadCar)
       .Interface<ICarInfoProvider>();
+  reg.Register<ShownWhileGroupActive>("ShownWhileGroupActive")
+      .Base<Component>()
+      .Field("groupId", &ShownWhileGroupActive::groupId)
+      .Field("target", &ShownWhileGroupActive::target);
   reg.Register<EventManager>("EventManager").Base<Component>();
   reg.Register<ObjectPooler>("ObjectPooler")
       .Base<Component>()

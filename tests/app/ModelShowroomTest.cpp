@@ -145,6 +145,10 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   // The model's own materials until a variant is chosen.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
   EXPECT_EQ(ActiveColour(), "(none)");
+  // The quick colour panel would stay empty without an active variant: its button waits for one.
+  SceneObject* colourButton = Find("Canvas/MainScreen/Configure/ColourOptionsButton");
+  ASSERT_NE(colourButton, nullptr);
+  EXPECT_FALSE(colourButton->activeSelf());
   h.Step(30 - h.framesStepped());  // frames up to 29
 
   SceneObject* panel = Find("Canvas/MenuPanel");
@@ -193,6 +197,8 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(Find("Canvas/MainScreen")->activeSelf());
   EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
+  // A variant is active now: the quick colour panel's button is back on the main screen.
+  EXPECT_TRUE(colourButton->activeInHierarchy());
 }
 
 TEST_F(ModelShowroomTest, TheQuickColourPanelOffersTheSwatchesAndATapApplies) {
@@ -201,7 +207,9 @@ TEST_F(ModelShowroomTest, TheQuickColourPanelOffersTheSwatchesAndATapApplies) {
   EXPECT_EQ(ActiveColour(), "Red");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"RedPaint", "BlackTrim", "Glass", "Rubber"}));
 
-  Find("Canvas/MainScreen/Configure/ColourOptionsButton")->GetComponent<Button>()->onClick.Invoke();
+  SceneObject* colourButton = Find("Canvas/MainScreen/Configure/ColourOptionsButton");
+  ASSERT_TRUE(colourButton && colourButton->activeInHierarchy());
+  colourButton->GetComponent<Button>()->onClick.Invoke();
   h.Step(3);
   SceneObject* content = Find("Canvas/MainScreen/ColourOptions/Content");
   ASSERT_TRUE(content && content->activeInHierarchy());
