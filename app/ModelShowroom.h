@@ -13,7 +13,8 @@ class Scene;
 
 // Any imported model as the car of the model scene: its material variants become the colours
 // that scene's menu offers, and the orbit camera, its clip planes and the studio are fitted to
-// the model's size. Keep this object (and the model) alive as long as the scene runs.
+// the model's size. Keep this object (and the model) alive as long as the scene runs; the model's
+// component types must be registered before it is made (the car is a copy of the model).
 class ModelShowroom {
  public:
   static constexpr const char* SCENE = "scenes/model.scene.json";
@@ -40,6 +41,7 @@ class ModelShowroom {
   // As the car shows it, in the car root's frame, and the enlargement that gives.
   const Bounds& ShownBounds() const { return shown_; }
   float ShownScale() const { return shownScale_; }
+  // Bounding radius as shown.
   float Radius() const;
   const std::vector<std::string>& Variants() const { return variants_; }
 
