@@ -127,7 +127,8 @@ TEST_F(AureliaPackageTest, EveryBakedRendererHasOneControllerAndAnAtlasUvSet) {
     const Mesh& m = *r->mesh;
     ASSERT_EQ(m.uv1.size(), m.positions.size()) << name;
     const bool inAtlas = std::all_of(m.uv1.begin(), m.uv1.end(), [](const glm::vec2& uv) {
-      return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
+      constexpr float e = 1e-5f;  // the packer's rounding at the atlas edge
+      return uv.x >= -e && uv.x <= 1.f + e && uv.y >= -e && uv.y <= 1.f + e;
     });
     EXPECT_TRUE(inAtlas) << name;
   }
@@ -135,9 +136,9 @@ TEST_F(AureliaPackageTest, EveryBakedRendererHasOneControllerAndAnAtlasUvSet) {
                                           "Dashboard", "Belts", "Stitches", "Speedometer"}));
 }
 
-// The doors' swing (the rotation their tap runs) takes their rear edge out from the body, and
-// the roof panel slides back and up.
-TEST_F(AureliaPackageTest, DoorsSwingOutwardAndTheRoofSlidesBack) {
+// The doors' swing (the rotation their tap runs) takes their rear edge out from the body, the
+// roof panel slides back and up, and the wiper's sweep lifts its arm up the glass.
+TEST_F(AureliaPackageTest, MovingPartsMoveTheWayTheyShould) {
   for (const char* name : {"Door_FL", "Door_FR"}) {
     SceneObject* door = InCar(name);
     ASSERT_NE(door, nullptr) << name;
@@ -163,6 +164,20 @@ TEST_F(AureliaPackageTest, DoorsSwingOutwardAndTheRoofSlidesBack) {
   EXPECT_LT(slide->endPosition.z, closed.z - 0.3f);
   EXPECT_GT(slide->endPosition.y, closed.y);
   EXPECT_NEAR(slide->endPosition.x, closed.x, 1e-4f);
+
+  // The sweep's far end: the arm's local turn about y at the top of the clip.
+  SceneObject* arm = InCar("WiperArm");
+  ASSERT_NE(arm, nullptr);
+  auto* armRenderer = arm->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(armRenderer && armRenderer->mesh);
+  const auto& armPos = armRenderer->mesh->positions;
+  const glm::vec3 tip = *std::max_element(armPos.begin(), armPos.end(),
+                                          [](auto& a, auto& b) { return glm::length(a) < glm::length(b); });
+  const glm::vec3 parked = arm->transform()->TransformPoint(tip);
+  arm->transform()->SetLocalEulerAngles({0, 95, 0});
+  const glm::vec3 swept = arm->transform()->TransformPoint(tip);
+  EXPECT_GT(swept.y, parked.y + 0.2f) << "up the windscreen, not into the bonnet";
+  EXPECT_LT(swept.z, parked.z - 0.2f);
 }
 
 // Small enough to load fast: the triangles of the model's meshes, and of what is drawn.
@@ -173,8 +188,8 @@ TEST_F(AureliaPackageTest, StaysWithinItsTriangleBudget) {
   for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>())
     if (r->mesh) drawn += r->mesh->indices.size() / 3;
   EXPECT_GT(drawn, 15000u) << "a real car, not a box";
-  EXPECT_LT(drawn, 60000u);
-  EXPECT_LT(all, 60000u);
+  EXPECT_LT(drawn, 50000u);
+  EXPECT_LT(all, 50000u);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ FRONT_AXLE, REAR_AXLE = 1.42, -1.30
 WHEEL_R, WHEEL_X, WHEEL_Y = 0.34, 0.795, 0.34
 ARCH_R = 0.39
 DOOR_FRONT, DOOR_REAR = 0.96, -0.52      # the hinge is at the front edge
-COWL, CABIN_REAR, DECK = 0.96, -1.05, -1.45
+COWL, CABIN_REAR, DECK = 0.96, -1.05, -1.80
 ROOF_FRONT, ROOF_REAR = 0.10, -0.62      # the flat part of the roof
 ROOF_Y = 1.35
 SUNROOF_FRONT, SUNROOF_REAR, SUNROOF_HALF = 0.14, -0.40, 0.38
@@ -55,11 +55,11 @@ def table(pts, z):
     return pts[-1][1]
 
 
-HALF_W = [(2.30, 0.80), (2.20, 0.855), (2.0, 0.895), (1.7, 0.918), (1.4, 0.925), (0.6, 0.918),
-          (0.0, 0.905), (-0.6, 0.915), (-1.30, 0.925), (-1.8, 0.915), (-2.1, 0.885), (-2.30, 0.845)]
-TOP_Y = [(2.30, 0.58), (2.20, 0.64), (2.0, 0.70), (1.6, 0.77), (1.2, 0.83), (COWL, 0.865), (0.0, 0.895),
-         (-1.0, 0.925), (DECK, 0.955), (-1.9, 0.985), (-2.15, 0.99), (-2.30, 0.93)]
-BOT_Y = [(2.30, 0.30), (2.15, 0.18), (1.9, 0.15), (0.0, 0.14), (-1.9, 0.16), (-2.15, 0.24), (-2.30, 0.36)]
+HALF_W = [(2.30, 0.78), (2.20, 0.845), (2.0, 0.89), (1.7, 0.918), (1.4, 0.925), (0.6, 0.915),
+          (0.0, 0.90), (-0.6, 0.912), (-1.30, 0.925), (-1.75, 0.915), (-2.05, 0.89), (-2.22, 0.85)]
+TOP_Y = [(2.30, 0.50), (2.24, 0.575), (2.10, 0.64), (1.8, 0.705), (1.4, 0.765), (COWL, 0.84), (0.0, 0.88),
+         (-1.0, 0.91), (-1.62, 0.93), (DECK, 0.94), (-2.0, 0.952), (-2.12, 0.945), (-2.18, 0.91), (-2.22, 0.84)]
+BOT_Y = [(2.30, 0.24), (2.2, 0.17), (1.9, 0.145), (0.0, 0.135), (-1.8, 0.15), (-2.0, 0.19), (-2.12, 0.27), (-2.22, 0.37)]
 CROWN = [(2.3, 0.015), (1.5, 0.045), (COWL, 0.04), (DECK, 0.03), (-2.3, 0.02)]
 
 
@@ -141,8 +141,8 @@ def make_materials():
     mat("RimAccent", (0.03, 0.03, 0.035), 0.3, 0.4)
     mat("BrakeDisc", (0.38, 0.38, 0.39), 1.0, 0.45)
     mat("Caliper", (0.75, 0.08, 0.04), 0.2, 0.35)
-    mat("HeadlightLens", (0.82, 0.84, 0.88), 0.6, 0.06)
-    mat("TaillightLens", (0.32, 0.012, 0.012), 0.1, 0.12)
+    mat("HeadlightLens", (0.62, 0.64, 0.68), 0.9, 0.05)
+    mat("TaillightLens", (0.55, 0.015, 0.012), 0.1, 0.12)
     mat("HeadlightGlow", (1.0, 1.0, 0.95), 0.0, 0.1, emission=(1.0, 1.0, 0.92))
     mat("TaillightGlow", (1.0, 0.06, 0.03), 0.0, 0.2, emission=(1.0, 0.06, 0.03))
     mat("RadioScreen", (0.05, 0.10, 0.20), 0.0, 0.3)
@@ -202,6 +202,14 @@ def solidify(o, thickness, offset=1, rim_offset=None, direction=-1):
     m.material_offset = offset
     m.material_offset_rim = offset if rim_offset is None else rim_offset
     m.use_even_offset = True
+    apply_mods(o)
+
+
+def decimate(o, ratio):
+    """Fewer triangles on the broad smooth panels; their outline and UV seams stay."""
+    m = o.modifiers.new("dec", "DECIMATE")
+    m.ratio = ratio
+    m.use_collapse_triangulate = True
     apply_mods(o)
 
 
@@ -375,8 +383,8 @@ def extract(src, keep, name, mats, parent=None):
 
 
 # --- bodywork ---------------------------------------------------------------------------------
-BODY_Z = [2.29, 2.25, 2.15, 2.0, 1.82, 1.62, 1.42, 1.22, DOOR_FRONT, 0.55, 0.2, -0.15, DOOR_REAR, -0.80,
-          CABIN_REAR, REAR_AXLE, DECK, -1.62, -1.82, -2.0, -2.13, -2.23, -2.28]
+BODY_Z = [2.30, 2.27, 2.21, 2.10, 1.95, 1.78, 1.60, 1.42, 1.22, DOOR_FRONT, 0.55, 0.2, -0.15, DOOR_REAR,
+          -0.80, CABIN_REAR, REAR_AXLE, -1.47, -1.62, DECK, -1.95, -2.06, -2.14, -2.19, -2.22]
 T_BODY, T_DOOR_L, T_DOOR_R, T_CABIN = 0, 1, 2, 3
 
 
@@ -399,14 +407,14 @@ def build_body(root):
     for i, z in enumerate(BODY_Z):
         half = body_half_profile(z)
         ymid = 0.5 * (half[0][1] + half[-1][1])
-        shrink = 0.8 if i in (0, len(BODY_Z) - 1) else 1.0
+        shrink = 0.82 if i in (0, len(BODY_Z) - 1) else (0.96 if i in (1, len(BODY_Z) - 2) else 1.0)
         rings.append(full_ring(half, z, shrink, ymid))
 
     def tag(i, j):
         if i < 0:
             return T_BODY
         z0, z1 = BODY_Z[i], BODY_Z[i + 1]
-        if j in (6, 7, 8, 9) and z0 <= COWL + 1e-6 and z1 >= CABIN_REAR - 1e-6:
+        if j in (6, 7, 8, 9) and z0 <= COWL + 1e-6 and z1 >= DECK - 1e-6:
             return T_CABIN
         if z0 <= DOOR_FRONT + 1e-6 and z1 >= DOOR_REAR - 1e-6:
             if j in (2, 3, 4, 5):
@@ -434,13 +442,13 @@ def build_body(root):
     return body, doors
 
 
-GH_Z = [COWL, 0.74, 0.52, 0.34, 0.22, SUNROOF_FRONT, -0.13, SUNROOF_REAR, DOOR_REAR, -0.66, -0.82, -1.00,
-        -1.18, -1.33, DECK]
-ROOF_LINE = [(0.74, 1.00), (0.52, 1.12), (0.34, 1.215), (0.22, 1.28), (SUNROOF_FRONT, 1.315), (-0.13, 1.35),
-             (SUNROOF_REAR, 1.345), (DOOR_REAR, 1.335), (-0.66, 1.31), (-0.82, 1.265), (-1.00, 1.195),
-             (-1.18, 1.115), (-1.33, 1.035)]
+GH_Z = [COWL, 0.74, 0.52, 0.34, 0.22, SUNROOF_FRONT, -0.13, SUNROOF_REAR, DOOR_REAR, -0.66, -0.84, -1.02,
+        -1.22, -1.42, -1.62, DECK]
+ROOF_LINE = [(0.74, 0.985), (0.52, 1.105), (0.34, 1.205), (0.22, 1.27), (SUNROOF_FRONT, 1.31), (-0.13, 1.35),
+             (SUNROOF_REAR, 1.345), (DOOR_REAR, 1.335), (-0.66, 1.31), (-0.84, 1.262), (-1.02, 1.20),
+             (-1.22, 1.125), (-1.42, 1.05), (-1.62, 0.99)]
 ROOF_W = [(COWL, 0.70), (0.52, 0.655), (SUNROOF_FRONT, 0.615), (SUNROOF_REAR, 0.60), (-0.82, 0.585),
-          (-1.2, 0.55), (DECK, 0.50)]
+          (-1.2, 0.55), (-1.62, 0.52), (DECK, 0.48)]
 G_ROOF, G_GLASS, G_DOOR_L, G_DOOR_R, G_SUNROOF = 0, 1, 2, 3, 4
 
 
@@ -476,7 +484,7 @@ def build_greenhouse(root):
             return G_GLASS
         if j in (4, 5) and z0 <= SUNROOF_FRONT + 1e-6 and z1 >= SUNROOF_REAR - 1e-6:
             return G_SUNROOF
-        if z0 <= -0.66 + 1e-6 and z1 >= -1.33 - 1e-6:
+        if z0 <= -0.66 + 1e-6 and z1 >= -1.62 - 1e-6:
             return G_GLASS
         return G_ROOF
 
@@ -516,7 +524,7 @@ def arch_liners(root):
     parts = []
     for z in (FRONT_AXLE, REAR_AXLE):
         for s in (1.0, -1.0):
-            prof = [(ARCH_R + 0.012, 0.48, 0), (ARCH_R + 0.012, 0.94, None)]
+            prof = [(ARCH_R + 0.012, 0.48, 0), (ARCH_R + 0.012, 0.895, None)]
             bm = lathe(prof, 48, (0, WHEEL_Y + 0.015, z), x_sign=s)
             bmesh.ops.delete(bm, geom=[v for v in bm.verts if v.co.z < 0.20], context="VERTS")
             parts.append(obj_from_bm("Liner", bm, ["ArchLiner"]))
@@ -585,7 +593,7 @@ def build_lamps(body, root):
         def hp(u, v, s=s):
             return (s * u, 0.585 + v * 0.085 - (u - 0.45) * 0.08, 3.0)
         parts.append(lamp_patch("HL", body, ["HeadlightLens", "Lamp"], lin(0.40, 0.80, 9), lin(0, 1, 4), hp,
-                                (0, 0, -1), 0.004, 0.01, (0, 0, 1)))
+                                (0, 0, -1), 0.004, 0.0, (0, 0, 1)))
         def gp(u, v, s=s):
             return (s * u, 0.655 + v * 0.016 - (u - 0.45) * 0.08, 3.0)
         glows.append(lamp_patch("HG", body, ["HeadlightGlow"], lin(0.42, 0.78, 9), lin(0, 1, 2), gp, (0, 0, -1),
@@ -594,12 +602,12 @@ def build_lamps(body, root):
     out["Headlights_Glow"] = join(glows[0], glows[1:])
     # Taillights: one light bar across the tail.
     def tp(u, v):
-        return (u, 0.875 + v * 0.045, -3.0)
-    out["Taillights"] = lamp_patch("TL", body, ["TaillightLens"], lin(-0.82, 0.82, 25), lin(0, 1, 3), tp,
-                                   (0, 0, 1), 0.004, 0.008, (0, 0, -1))
+        return (u, 0.755 + v * 0.09, -3.0)
+    out["Taillights"] = lamp_patch("TL", body, ["TaillightLens"], lin(-0.80, 0.80, 25), lin(0, 1, 3), tp,
+                                   (0, 0, 1), 0.004, 0.0, (0, 0, -1))
     def tg(u, v):
-        return (u, 0.89 + v * 0.014, -3.0)
-    out["Taillights_Glow"] = lamp_patch("TG", body, ["TaillightGlow"], lin(-0.80, 0.80, 25), lin(0, 1, 2), tg,
+        return (u, 0.79 + v * 0.03, -3.0)
+    out["Taillights_Glow"] = lamp_patch("TG", body, ["TaillightGlow"], lin(-0.78, 0.78, 25), lin(0, 1, 2), tg,
                                         (0, 0, 1), 0.009, 0.0, (0, 0, -1))
     # Grille, lower intakes and the diffuser: dark inlays on the skin.
     def gr(u, v):
@@ -607,7 +615,7 @@ def build_lamps(body, root):
     grille = lamp_patch("Grille", body, ["Grille"], lin(-0.58, 0.58, 17), lin(0, 1, 5), gr, (0, 0, -1), 0.003,
                         0.0, (0, 0, 1))
     def df(u, v):
-        return (u, 0.22 + v * 0.13, -3.0)
+        return (u, 0.34 + v * 0.14, -3.0)
     diff = lamp_patch("Diffuser", body, ["Grille"], lin(-0.70, 0.70, 17), lin(0, 1, 4), df, (0, 0, 1), 0.003,
                       0.0, (0, 0, -1))
     trims = [grille, diff]
@@ -681,7 +689,7 @@ def build_interior(root):
     parts.append(rounded_box("RearBench", (0, 0.36, -0.92), (1.30, 0.18, 0.36), ["Trim"], bevel=0.6, segments=3))
     parts.append(rounded_box("RearBack", (0, 0.64, -1.10), (1.30, 0.50, 0.12), ["Trim"], bevel=0.6, segments=3,
                              rot=(-18, 0, 0)))
-    parts.append(rounded_box("Shelf", (0, 0.93, -1.28), (1.34, 0.02, 0.42), ["Trim"], bevel=0.3))
+    parts.append(rounded_box("Shelf", (0, 0.915, -1.44), (1.40, 0.025, 0.78), ["Trim"], bevel=0.3))
     parts.append(rounded_box("BrakePedal", (SEAT_X - 0.10, 0.33, 0.80), (0.07, 0.08, 0.015), ["DashTrim"],
                              bevel=0.5, rot=(-20, 0, 0)))
     o = join(parts[0], parts[1:])
@@ -699,11 +707,13 @@ def reorder_slots(o, order):
     order = order + [n for n in names if n not in order]
     idx = {n: i for i, n in enumerate(order)}
     remap = [idx[n] for n in names]
-    for p in o.data.polygons:
-        p.material_index = remap[p.material_index]
+    indices = [remap[p.material_index] for p in o.data.polygons]
+    # Clearing the slots resets the faces' indices: they are set after.
     o.data.materials.clear()
     for n in order:
         o.data.materials.append(MATS[n])
+    for p, i in zip(o.data.polygons, indices):
+        p.material_index = i
 
 
 def seat_pieces(sx):
@@ -995,13 +1005,14 @@ def windscreen_angle():
 
 def build_wiper(root):
     ang = windscreen_angle()
-    pivot = (-0.30, top_y(0.3, COWL) + 0.035, COWL - 0.06)
+    # Parked from the driver's side toward the middle; a turn about the glass's normal lifts it.
+    pivot = (0.36, top_y(0.36, COWL) + 0.035, COWL - 0.06)
     wiper = empty("Wiper", root)
     wiper.location = V(*pivot)
     # Local +y is the glass's normal.
     wiper.rotation_euler = (math.radians(ang), 0, 0)
-    arm = rounded_box("WiperArm", (0.29, 0.012, 0.0), (0.58, 0.012, 0.016), ["TrimBlack"], bevel=0.6)
-    blade = rounded_box("Blade", (0.33, 0.006, -0.015), (0.52, 0.012, 0.012), ["TrimBlack"], bevel=0.6)
+    arm = rounded_box("WiperArm", (-0.29, 0.012, 0.0), (0.58, 0.012, 0.016), ["TrimBlack"], bevel=0.6)
+    blade = rounded_box("Blade", (-0.33, 0.006, 0.015), (0.52, 0.012, 0.012), ["TrimBlack"], bevel=0.6)
     arm = join(arm, [blade])
     arm.name = "WiperArm"
     arm.parent = wiper
@@ -1011,15 +1022,15 @@ def build_wiper(root):
 # --- wheels -----------------------------------------------------------------------------------
 def tyre_bm():
     r, hw = WHEEL_R, 0.122
-    prof = [(0.238, -0.100), (0.252, -0.118), (0.292, -0.124), (0.322, -0.116), (0.336, -0.100),
-            (0.340, -0.05), (0.340, 0.05), (0.336, 0.100), (0.322, 0.116), (0.292, 0.124), (0.252, 0.118),
-            (0.238, 0.100)]
-    return lathe([(a, b, 0) for a, b in prof] + [(0.238, -0.100, None)], 48, (0, 0, 0))
+    prof = [(0.252, -0.100), (0.262, -0.118), (0.298, -0.124), (0.324, -0.116), (0.336, -0.100),
+            (0.340, -0.05), (0.340, 0.05), (0.336, 0.100), (0.324, 0.116), (0.298, 0.124), (0.262, 0.118),
+            (0.252, 0.100)]
+    return lathe([(a, b, 0) for a, b in prof] + [(0.252, -0.100, None)], 48, (0, 0, 0))
 
 
 def barrel_bm(mi):
-    prof = [(0.236, 0.098, mi), (0.246, 0.094, mi), (0.240, 0.080, mi), (0.225, 0.070, mi), (0.215, -0.090, mi),
-            (0.236, -0.100, None)]
+    prof = [(0.250, 0.100, mi), (0.260, 0.096, mi), (0.254, 0.082, mi), (0.240, 0.072, mi), (0.230, -0.090, mi),
+            (0.250, -0.100, None)]
     return lathe(prof, 48, (0, 0, 0))
 
 
@@ -1051,19 +1062,19 @@ def wheel_mesh(design):
         # Five split spokes, dished toward the hub.
         for k in range(5):
             for d in (-0.11, 0.11):
-                spoke_bm(bm, 2 * math.pi * k / 5 + d, 0.055, 0.228, 0.016, 0.012, 0.105, 0.082, 0)
+                spoke_bm(bm, 2 * math.pi * k / 5 + d, 0.055, 0.243, 0.016, 0.013, 0.105, 0.082, 0)
         hub = [(0.0001, 0.108, 0), (0.06, 0.106, 0), (0.065, 0.085, None)]
     elif design == "aero":
         # A closed, gently domed face with five shallow dark scoops.
-        face = [(0.0001, 0.104, 0), (0.07, 0.102, 0), (0.16, 0.094, 0), (0.226, 0.084, 0), (0.236, 0.08, None)]
+        face = [(0.0001, 0.104, 0), (0.07, 0.102, 0), (0.16, 0.094, 0), (0.24, 0.084, 0), (0.25, 0.08, None)]
         parts.append(obj_from_bm("AeroFace", lathe(face, 48, (0, 0, 0)), [rim_mat]))
         for k in range(5):
-            spoke_bm(bm, 2 * math.pi * k / 5 + 0.3, 0.11, 0.205, 0.02, 0.045, 0.100, 0.09, 1, twist=0.015)
+            spoke_bm(bm, 2 * math.pi * k / 5 + 0.3, 0.11, 0.22, 0.02, 0.048, 0.100, 0.09, 1, twist=0.015)
         hub = [(0.0001, 0.107, 0), (0.045, 0.106, None)]
     else:
         # Fifteen slim spokes and a polished lip.
         for k in range(15):
-            spoke_bm(bm, 2 * math.pi * k / 15, 0.06, 0.228, 0.0075, 0.0065, 0.098, 0.088, 0)
+            spoke_bm(bm, 2 * math.pi * k / 15, 0.06, 0.243, 0.0075, 0.0068, 0.098, 0.088, 0)
         hub = [(0.0001, 0.104, 0), (0.07, 0.102, 0), (0.075, 0.085, None)]
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     parts.append(obj_from_bm("Spokes", bm, [rim_mat, "RimAccent"]))
@@ -1206,9 +1217,12 @@ def bake_image(objs, name, bounces, samples):
     return out, sum(mask)
 
 
-def save_map(value, path, lift=0.0):
+def save_map(value, path, lift=0.0, gamma=1.0):
+    """The light as a factor: lifted so that nothing goes fully black, and a gamma below 1 opens the
+    shadowed cabin up (the studio's own lights add little inside)."""
     n = MAP_SIZE
-    q = bytes(max(0, min(255, int(round((lift + (1 - lift) * v) * 255)))) for v in value)
+    q = bytes(max(0, min(255, int(round((lift + (1 - lift) * max(0.0, min(1.0, v)) ** gamma) * 255))))
+              for v in value)
     # Blender's rows run from the bottom; the map's first row is its top (v = 0 in glTF).
     rows = [q[y * n:(y + 1) * n] for y in range(n - 1, -1, -1)]
     write_png(path, n, n, rows, False)
@@ -1230,8 +1244,8 @@ def bake_all(parts, controllers, hidden):
             bpy.context.view_layer.update()
             lm, texels = bake_image(objs, "lm", 2, AO_SAMPLES)
             rm, _ = bake_image(objs, "rm", 0, max(8, AO_SAMPLES // 2))
-            save_map(lm, os.path.join(OUT, "lm_%s_%s.png" % (stem, state)), lift=0.06)
-            save_map(rm, os.path.join(OUT, "rm_%s_%s.png" % (stem, state)), lift=0.15)
+            save_map(lm, os.path.join(OUT, "lm_%s_%s.png" % (stem, state)), lift=0.08, gamma=0.6)
+            save_map(rm, os.path.join(OUT, "rm_%s_%s.png" % (stem, state)), lift=0.15, gamma=0.8)
             dark = [v for v in lm if v < 1.0]
             stats["%s_%s" % (stem, state)] = (texels, sum(dark) / max(1, len(dark)))
         closer()
@@ -1268,6 +1282,53 @@ def radio_pictures():
             g = 0.35 * (1 - y / h)
             return tuple(int(10 + g * c) for c in tint)
         save("radio_station%d.png" % k, station)
+
+
+# --- the generated files' description -----------------------------------------------------------
+def write_readme(root, controllers, roof_closed, roof_open, doors, size):
+    lines = ["# aurelia", "",
+             "The Aurelia GT's generated files, made by `tools/aurelia/build_aurelia.py` (see PACKAGE.md). Do not",
+             "edit `aurelia.glb`, the `lm_*`/`rm_*` maps, the `radio_*` pictures or this file by hand; rebuild them.",
+             "", "## Frame", "",
+             "glTF convention: +y up, the car's front along +z, its left side on +x, metres; the wheels stand on",
+             "y = 0. The engine mirrors x on import.", "", "## Nodes", ""]
+
+    def walk(o, depth):
+        mats = ", ".join(m.name for m in o.data.materials) if o.type == "MESH" else ""
+        shared = " (shares its mesh with the other wheels of the set)" if o.type == "MESH" and o.data.users > 1 else ""
+        lines.append("%s- `%s`%s%s" % ("  " * depth, o.name, ": " + mats if mats else "", shared))
+        for c in sorted(o.children, key=lambda c: c.name):
+            walk(c, depth + 1)
+    walk(root, 0)
+    lines += ["", "## Moving parts", ""]
+    for d, hinge in doors:
+        lines.append("- `%s`: origin on the hinge at the door's front edge, (%.3f, %.3f, %.3f); a turn about +y by %s%d"
+                     " degrees swings it out (%s in the engine's mirrored frame); the open maps were baked there."
+                     % (d.name, hinge[0], hinge[1], hinge[2], "-" if hinge[0] > 0 else "", DOOR_OPEN_DEG,
+                        "+" if hinge[0] > 0 else "-"))
+    lines.append("- `Roof`: the sliding panel, its origin at the top of its centre: closed at (%.3f, %.3f, %.3f), open "
+                 "at (%.3f, %.3f, %.3f), slid back and up over `RoofSkin`." % (*roof_closed, *roof_open))
+    lines += ["- Interactive parts, each with its origin where it turns or at its centre: `Radio` with its display",
+              "  `RadioScreen` (UV0 0..1 over the display, u from left to right and v from the bottom up as seen",
+              "  from the seats); `EngineButton` (pressed along +z), `LightSwitch` (turns about z), `WiperStalk`",
+              "  (tilts about z) under `Dashboard`; `ThrottlePedal` hinged at its top edge (turns about x); `Wiper`",
+              "  at the windscreen's foot, turned about x so that its local +y is the glass's normal, with `WiperArm`",
+              "  parked along the foot (it sweeps up the glass turning about its own y).",
+              "- `Headlights_Glow`, `Taillights_Glow`: emissive strips in front of the lamps, for switching on with",
+              "  the lights (left out of the bake).",
+              "", "## Light maps", "",
+              "Every renderer listed below has POSITION, NORMAL, TEXCOORD_0 and TEXCOORD_1; TEXCOORD_1 places it in",
+              "one atlas shared by all of them. The maps are %dx%d 8-bit grey PNGs on TEXCOORD_1 (v = 0 at the" % (size, size),
+              "image's top row), linear light factors: `lm_*` the light from a white sky and a ground plane at y = 0",
+              "(Cycles diffuse bake with two bounces, glass left out), `rm_*` the direct part only, for the",
+              "reflections. Each pair is baked with only its own part moving:", ""]
+    for stem, objs, _, _ in controllers:
+        lines.append("- `lm_%s_closed.png` / `lm_%s_open.png`, `rm_%s_*`: %s" %
+                     (stem, stem, stem, ", ".join("`%s`" % o.name for o in objs)))
+    lines += ["", "Station pictures for the radio screen, 128x64 RGB: `radio_off.png` (the radio switched off) and",
+              "`radio_station1..3.png`.", ""]
+    with open(os.path.join(OUT, "README.md"), "w") as f:
+        f.write("\n".join(lines))
 
 
 # --- assembly ---------------------------------------------------------------------------------
@@ -1337,6 +1398,12 @@ def main():
     glass.parent = root
 
     baked = [body, doors[1.0][0], doors[-1.0][0], skin, roof, interior, seats, dash, belts, stitches, speedo]
+    for o, ratio in ((body, 0.5), (skin, 0.5), (doors[1.0][0], 0.7), (doors[-1.0][0], 0.7), (seats, 0.6)):
+        decimate(o, ratio)
+        set_smooth(o, True, 50)
+    for o in bpy.data.objects:
+        if o.type == "MESH" and o.data.users == 1:
+            o.data.name = o.name
     build_atlas(baked)
 
     d_fl, d_fr = doors[1.0][0], doors[-1.0][0]
@@ -1363,6 +1430,8 @@ def main():
                               export_materials="EXPORT", export_yup=True, export_apply=False,
                               export_animations=False, export_cameras=False, export_lights=False,
                               export_extras=False)
+    rc, ro = (roof_closed.x, roof_closed.z, -roof_closed.y), (roof_open.x, roof_open.z, -roof_open.y)
+    write_readme(root, controllers, rc, ro, [doors[1.0], doors[-1.0]], MAP_SIZE)
     tris = 0
     for o in bpy.data.objects:
         if o.type == "MESH":
