@@ -272,7 +272,7 @@ void ApplyModelConfig(Scene& scene, const std::string& code, const std::string& 
   ConfigurationCode::Apply(code, carName, provider);
 }
 
-// The code of a --model car as it stands, for the log.
+// The starting code of a --model car, for the log (the model scene's applier logs its own).
 void LogModelCode(const Scene& scene, const std::string& carName) {
   CarObject* car = scene.FindObjectOfType<CarObject>(true);
   if (!car) return;
@@ -442,6 +442,7 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
       Log::Warning(std::string("No ") + ModelShowroom::SCENE + " in " + root.string() + ": the model is shown without the menu");
       scene = BuildModelScene(*modelShowroom->Car().Root(), fs::path(o.model).stem().string(), host.scene());
       ApplyModelConfig(*scene, o.config, fs::path(o.model).filename().string());
+      LogModelCode(*scene, fs::path(o.model).filename().string());
     }
     if (model->variants.empty() && !o.config.empty())
       Log::Warning("Configuration code: the model has no material variants, so nothing to configure");
@@ -472,9 +473,6 @@ int RunLogged(const ShowroomOptions& o, std::ostream& out, std::ostream& err) {
   // Ended before the planned last frame (quit) or had no planned end: picture what is there.
   if (!o.screenshot.empty() && (frames < 0 || ticked < frames)) host.ScreenshotNow(o.screenshot);
   Log::Info("Showroom ran " + std::to_string(ticked) + " frames");
-#if SHOWROOM_HAVE_VARIANT_CARS
-  if (model) LogModelCode(host.scene(), fs::path(o.model).filename().string());
-#endif
 
   for (const auto& shot : o.screenshotsAt) {
     if (shot.frame >= ticked) {
