@@ -378,11 +378,13 @@ struct FilamentBackend::Impl {
         }
     }
 
+    // The overlay is drawn without post-processing, straight into the display's (non-sRGB) colours,
+    // so its pictures are sampled as stored: an sRGB decode would leave them darker than their files.
     void SyncOverlay() {
         deviceQuads.resize(quads.size());
         for (size_t i = 0; i < quads.size(); ++i) {
             const UiQuad& q = quads[i];
-            deviceQuads[i] = {q.rect, q.uvRect, TextureFor(q.texture, q.texture ? q.texture->srgb : true), q.color,
+            deviceQuads[i] = {q.rect, q.uvRect, TextureFor(q.texture, false), q.color,
                               q.clipped, q.clipRect};
         }
         deviceTriangles.resize(triangles.size());
@@ -394,7 +396,7 @@ struct FilamentBackend::Impl {
                 d.uvs[k] = t.uvs[k];
                 d.colors[k] = t.colors[k];
             }
-            d.texture = TextureFor(t.texture, t.texture ? t.texture->srgb : true);
+            d.texture = TextureFor(t.texture, false);
             d.clipped = t.clipped;
             d.clipRect = t.clipRect;
         }

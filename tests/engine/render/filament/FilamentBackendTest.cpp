@@ -370,6 +370,23 @@ TEST_F(FilamentBackendTest, OverlayQuadsDrawOverTheScene) {
     EXPECT_LT(Pixel(Read(), W / 4, H * 3 / 4).b, 40);
 }
 
+// A picture on the overlay shows the colours of its file: the overlay has no post-processing to
+// encode again what an sRGB decode would take away (145 would show as 72).
+TEST_F(FilamentBackendTest, OverlayPicturesShowTheirStoredColours) {
+    for (uint8_t level : {uint8_t(64), uint8_t(145), uint8_t(245)}) {
+        auto grey = Solid(level, level, level);
+        ASSERT_TRUE(grey->srgb);
+        UiQuad q;
+        q.rect = {0, 0, W, H};
+        q.texture = grey.get();
+        backend_->SetOverlay({q});
+        Rgb shown = Centre(Read());
+        EXPECT_NEAR(shown.r, level, 3) << "stored " << int(level);
+        EXPECT_NEAR(shown.b, level, 3) << "stored " << int(level);
+    }
+    backend_->SetOverlay({});
+}
+
 TEST_F(FilamentBackendTest, CameraBackgroundShowsAsGivenBehindTheScene) {
     // A picture of a reddish top half over a greenish bottom half, at another size than the view.
     constexpr int PW = 40, PH = 30;
