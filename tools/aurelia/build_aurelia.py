@@ -27,7 +27,7 @@ AO_SAMPLES = 16 if FAST else 96
 # --- dimensions (car frame) ---------------------------------------------------------------
 FRONT_AXLE, REAR_AXLE = 1.42, -1.30
 WHEEL_R, WHEEL_X, WHEEL_Y = 0.34, 0.795, 0.34
-ARCH_R = 0.39
+ARCH_R = 0.385
 DOOR_FRONT, DOOR_REAR = 0.96, -0.52      # the hinge is at the front edge
 COWL, CABIN_REAR, DECK = 0.96, -1.05, -1.80
 ROOF_FRONT, ROOF_REAR = 0.10, -0.62      # the flat part of the roof
@@ -57,7 +57,7 @@ def table(pts, z):
 
 HALF_W = [(2.30, 0.78), (2.20, 0.845), (2.0, 0.89), (1.7, 0.918), (1.4, 0.925), (0.6, 0.915),
           (0.0, 0.90), (-0.6, 0.912), (-1.30, 0.925), (-1.75, 0.915), (-2.05, 0.89), (-2.22, 0.85)]
-TOP_Y = [(2.30, 0.50), (2.24, 0.575), (2.10, 0.64), (1.8, 0.705), (1.4, 0.765), (COWL, 0.84), (0.0, 0.88),
+TOP_Y = [(2.30, 0.50), (2.24, 0.575), (2.10, 0.645), (1.8, 0.72), (1.4, 0.785), (COWL, 0.84), (0.0, 0.88),
          (-1.0, 0.91), (-1.62, 0.93), (DECK, 0.94), (-2.0, 0.952), (-2.12, 0.945), (-2.18, 0.91), (-2.22, 0.84)]
 BOT_Y = [(2.30, 0.24), (2.2, 0.17), (1.9, 0.145), (0.0, 0.135), (-1.8, 0.15), (-2.0, 0.19), (-2.12, 0.27), (-2.22, 0.37)]
 CROWN = [(2.3, 0.015), (1.5, 0.045), (COWL, 0.04), (DECK, 0.03), (-2.3, 0.02)]
@@ -142,7 +142,7 @@ def make_materials():
     mat("BrakeDisc", (0.38, 0.38, 0.39), 1.0, 0.45)
     mat("Caliper", (0.75, 0.08, 0.04), 0.2, 0.35)
     mat("HeadlightLens", (0.62, 0.64, 0.68), 0.9, 0.05)
-    mat("TaillightLens", (0.55, 0.015, 0.012), 0.1, 0.12)
+    mat("TaillightLens", (0.22, 0.006, 0.006), 0.3, 0.06)
     mat("HeadlightGlow", (1.0, 1.0, 0.95), 0.0, 0.1, emission=(1.0, 1.0, 0.92))
     mat("TaillightGlow", (1.0, 0.06, 0.03), 0.0, 0.2, emission=(1.0, 0.06, 0.03))
     mat("RadioScreen", (0.05, 0.10, 0.20), 0.0, 0.3)
@@ -515,7 +515,7 @@ def arch_cutters():
         bm = bmesh.new()
         bmesh.ops.create_cone(bm, cap_ends=True, segments=56, radius1=ARCH_R, radius2=ARCH_R, depth=2.6)
         bm.transform(Matrix.Rotation(math.radians(90), 4, "Y"))
-        bm.transform(Matrix.Translation(V(0, WHEEL_Y + 0.015, z)))
+        bm.transform(Matrix.Translation(V(0, WHEEL_Y + 0.005, z)))
         cut.append(obj_from_bm("Cutter", bm, ["Paint"], smooth=False))
     return cut
 
@@ -524,8 +524,8 @@ def arch_liners(root):
     parts = []
     for z in (FRONT_AXLE, REAR_AXLE):
         for s in (1.0, -1.0):
-            prof = [(ARCH_R + 0.012, 0.48, 0), (ARCH_R + 0.012, 0.895, None)]
-            bm = lathe(prof, 48, (0, WHEEL_Y + 0.015, z), x_sign=s)
+            prof = [(ARCH_R + 0.012, 0.50, 0), (ARCH_R + 0.012, 0.85, None)]
+            bm = lathe(prof, 48, (0, WHEEL_Y + 0.005, z), x_sign=s)
             bmesh.ops.delete(bm, geom=[v for v in bm.verts if v.co.z < 0.20], context="VERTS")
             parts.append(obj_from_bm("Liner", bm, ["ArchLiner"]))
     o = join(parts[0], parts[1:])
@@ -591,12 +591,12 @@ def build_lamps(body, root):
     parts, glows = [], []
     for s in (1.0, -1.0):
         def hp(u, v, s=s):
-            return (s * u, 0.585 + v * 0.085 - (u - 0.45) * 0.08, 3.0)
-        parts.append(lamp_patch("HL", body, ["HeadlightLens", "Lamp"], lin(0.40, 0.80, 9), lin(0, 1, 4), hp,
+            return (s * u, 0.485 + v * (0.055 + (u - 0.38) * 0.06) + (u - 0.38) * 0.07, 3.0)
+        parts.append(lamp_patch("HL", body, ["HeadlightLens", "Lamp"], lin(0.38, 0.76, 11), lin(0, 1, 4), hp,
                                 (0, 0, -1), 0.004, 0.0, (0, 0, 1)))
         def gp(u, v, s=s):
-            return (s * u, 0.655 + v * 0.016 - (u - 0.45) * 0.08, 3.0)
-        glows.append(lamp_patch("HG", body, ["HeadlightGlow"], lin(0.42, 0.78, 9), lin(0, 1, 2), gp, (0, 0, -1),
+            return (s * u, 0.528 + v * 0.012 + (u - 0.38) * 0.10, 3.0)
+        glows.append(lamp_patch("HG", body, ["HeadlightGlow"], lin(0.40, 0.74, 11), lin(0, 1, 2), gp, (0, 0, -1),
                                 0.008, 0.0, (0, 0, 1)))
     out["Headlights"] = join(parts[0], parts[1:])
     out["Headlights_Glow"] = join(glows[0], glows[1:])
@@ -605,6 +605,11 @@ def build_lamps(body, root):
         return (u, 0.755 + v * 0.09, -3.0)
     out["Taillights"] = lamp_patch("TL", body, ["TaillightLens"], lin(-0.80, 0.80, 25), lin(0, 1, 3), tp,
                                    (0, 0, 1), 0.004, 0.0, (0, 0, -1))
+    def tb(u, v):
+        return (u, 0.742 + v * 0.116, -3.0)
+    trims_rear = [lamp_patch("TailBand", body, ["Grille"], lin(-0.82, 0.82, 25), lin(0, 1, 3), tb, (0, 0, 1), 0.002,
+                             0.0, (0, 0, -1))]
+
     def tg(u, v):
         return (u, 0.79 + v * 0.03, -3.0)
     out["Taillights_Glow"] = lamp_patch("TG", body, ["TaillightGlow"], lin(-0.78, 0.78, 25), lin(0, 1, 2), tg,
@@ -618,7 +623,7 @@ def build_lamps(body, root):
         return (u, 0.34 + v * 0.14, -3.0)
     diff = lamp_patch("Diffuser", body, ["Grille"], lin(-0.70, 0.70, 17), lin(0, 1, 4), df, (0, 0, 1), 0.003,
                       0.0, (0, 0, -1))
-    trims = [grille, diff]
+    trims = [grille, diff] + trims_rear
     # A chrome brow over the grille.
     def cb(u, v):
         return (u, 0.475 + v * 0.012 - 0.05 * (u / 0.6) ** 2, 3.0)
@@ -895,20 +900,21 @@ def disc(name, center, radius, mats, segments=40, normal_z=-1.0, depth=0.004, in
 
 
 def build_speedometer(dash):
-    c = (SEAT_X, 0.80, DASH_FACE_Z + 0.045)
-    parts = [disc("Face", c, 0.078, ["Dial"], normal_z=-1)]
-    parts.append(disc("Ring", (c[0], c[1], c[2] - 0.006), 0.086, ["Chrome"], inner=0.078, depth=0.008))
+    # On the dash face, seen through the upper half of the steering wheel from the driver's seat.
+    c = (SEAT_X, 0.83, DASH_FACE_Z - 0.006)
+    parts = [disc("Face", c, 0.066, ["Dial"], normal_z=-1)]
+    parts.append(disc("Ring", (c[0], c[1], c[2] - 0.002), 0.074, ["Chrome"], inner=0.066, depth=0.008))
     for k in range(11):
         a = math.radians(-225 + k * 27)
-        r = 0.066
-        parts.append(rounded_box("Tick", (c[0] - math.cos(a) * r, c[1] + math.sin(a) * r, c[2] - 0.003),
-                                 (0.004, 0.014, 0.003), ["DialMarks"], bevel=0, rot=(0, 0, -math.degrees(a) + 90)))
-    parts.append(rounded_box("Needle", (c[0] + 0.025, c[1] - 0.02, c[2] - 0.006), (0.004, 0.06, 0.003), ["Needle"],
+        r = 0.055
+        parts.append(rounded_box("Tick", (c[0] - math.cos(a) * r, c[1] + math.sin(a) * r, c[2] - 0.0055),
+                                 (0.004, 0.012, 0.002), ["DialMarks"], bevel=0, rot=(0, 0, -math.degrees(a) + 90)))
+    parts.append(rounded_box("Needle", (c[0] + 0.02, c[1] - 0.016, c[2] - 0.007), (0.004, 0.05, 0.002), ["Needle"],
                              bevel=0, rot=(0, 0, 50)))
     # A second, smaller dial (the rev counter) beside it, part of the same instrument.
-    c2 = (SEAT_X + 0.13, 0.79, DASH_FACE_Z + 0.04)
-    parts.append(disc("Face2", c2, 0.05, ["Dial"]))
-    parts.append(disc("Ring2", (c2[0], c2[1], c2[2] - 0.005), 0.056, ["Chrome"], inner=0.05, depth=0.007))
+    c2 = (SEAT_X + 0.125, 0.815, DASH_FACE_Z - 0.006)
+    parts.append(disc("Face2", c2, 0.042, ["Dial"]))
+    parts.append(disc("Ring2", (c2[0], c2[1], c2[2] - 0.002), 0.048, ["Chrome"], inner=0.042, depth=0.007))
     o = join(parts[0], parts[1:])
     reorder_slots(o, ["Dial", "DialMarks", "Needle", "Chrome"])
     o.name = "Speedometer"
