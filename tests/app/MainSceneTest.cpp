@@ -23,7 +23,7 @@
 namespace showroom {
 namespace {
 
-// The shipped data: the main scene with the test car, as the executable runs it.
+// The shipped data: the main scene with the product car, as the executable runs it.
 class MainSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,21 +46,33 @@ class MainSceneTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
   }
-  // Which shipped material (by file name) the renderer's first slot was copied from, told by
-  // its colour; the model's own material name otherwise.
-  static std::string Slot0(SceneObject* car, const char* path) {
+  // Which of the car's shipped materials whose file name begins with `kind` ("paint_", "panel_")
+  // the renderer's first slot was copied from, told by its colour; the model's own material name
+  // otherwise, and "(ambiguous)" when two of them share the colour.
+  static std::string Slot0(SceneObject* car, const char* path, const std::string& kind) {
     Transform* t = car->transform()->Find(path);
     if (!t) return "(no " + std::string(path) + ")";
     auto* r = t->gameObject()->GetComponent<MeshRenderer>();
     if (!r || r->sharedMaterials().empty() || !r->sharedMaterials()[0]) return "(none)";
     Material* m = r->sharedMaterials()[0].Get();
-    for (const char* kind : {"paint_", "panel_"})
-      for (const char* colour : {"red", "blue", "green", "yellow"}) {
-        std::string name = std::string(kind) + colour, error;
-        auto shipped = AssetStore::Get().Load<Material>("materials/testcar/" + name + ".asset.json", error);
-        if (shipped && shipped->GetColor("_Color") == m->GetColor("_Color")) return name;
-      }
-    return m->name;
+    std::string found;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SHOWROOM_DATA_DIR) / "materials/aurelia")) {
+      const std::string file = e.path().filename().string();
+      if (file.rfind(kind, 0) != 0) continue;
+      std::string error;
+      auto shipped = AssetStore::Get().Load<Material>("materials/aurelia/" + file, error);
+      if (!shipped || shipped->GetColor("_Color") != m->GetColor("_Color")) continue;
+      if (!found.empty()) return "(ambiguous)";
+      found = file.substr(0, file.size() - std::string(".asset.json").size());
+    }
+    return found.empty() ? m->name : found;
+  }
+  // Until the car stands placed (the product car's model loads over a few frames).
+  void StepUntilPlaced() {
+    ASSERT_TRUE(h.StepUntil([] {
+      AppController* app = AppController::instance.Get();
+      return app && app->currentCarGameobject && app->currentCarGameobject->activeSelf();
+    }, 300));
   }
   TestHarness h;
   std::filesystem::path prefsFile;
@@ -95,9 +107,9 @@ TEST_F(MainSceneTest, ControllerIsWiredToBothBranchesAndTheScreenElements) {
   EXPECT_NE(h.scene().FindObjectOfType<ObjectPooler>(true), nullptr);
 }
 
-TEST_F(MainSceneTest, DesktopStartShowsTheTestCarAtTheOriginInItsDefaults) {
+TEST_F(MainSceneTest, DesktopStartShowsTheProductCarAtTheOriginInItsDefaults) {
   Load();
-  h.Step(10);
+  StepUntilPlaced();
   EXPECT_TRUE(h.log().Contains(LogLevel::Info, "AR avaolable: False"));
   EXPECT_TRUE(h.log().Contains(LogLevel::Info, "PrepareForMobile called with parameter: False"));
   AppController* app = AppController::instance.Get();
@@ -109,10 +121,14 @@ TEST_F(MainSceneTest, DesktopStartShowsTheTestCarAtTheOriginInItsDefaults) {
   EXPECT_NEAR(glm::length(car->transform()->position()), 0.f, 1e-5f);
   EXPECT_NEAR(car->transform()->eulerAngles().y, 270.f, 1e-3f);
 
-  EXPECT_EQ(Slot0(car, "Body"), "paint_red");
-  EXPECT_EQ(Slot0(car, "Door_FL"), "paint_red");
-  EXPECT_EQ(Slot0(car, "Dashboard"), "panel_red");
+  EXPECT_EQ(car->name, "Aurelia");
+  // Abyss blue, the fifth paint, with the contrast strip's fifth list on the dash.
+  EXPECT_EQ(Slot0(car, "Body", "paint_"), "paint_abyss_blue");
+  EXPECT_EQ(Slot0(car, "Door_FL", "paint_"), "paint_abyss_blue");
+  EXPECT_EQ(Slot0(car, "Door_FR", "paint_"), "paint_abyss_blue");
+  EXPECT_EQ(Slot0(car, "Dashboard", "panel_"), "panel_brushed_aluminium");
   EXPECT_TRUE(car->transform()->Find("Wheels_Sport")->gameObject()->activeSelf());
+  EXPECT_FALSE(car->transform()->Find("Wheels_Aero")->gameObject()->activeSelf());
   EXPECT_FALSE(car->transform()->Find("Wheels_Classic")->gameObject()->activeSelf());
   ASSERT_NE(car->transform()->Find("Wheels_Sport/Wheel_Sport_FL"), nullptr) << "copied in from the model";
   auto* door = car->transform()->Find("Door_FL")->gameObject()->GetComponent<MeshRenderer>();
@@ -121,20 +137,22 @@ TEST_F(MainSceneTest, DesktopStartShowsTheTestCarAtTheOriginInItsDefaults) {
 
   // Regions cut the offer the menus show; the car lists everything.
   auto colours = app->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
-  EXPECT_EQ(colours.size(), 4u);
-  int inUS = 0, inEU = 0;
+  EXPECT_EQ(colours.size(), 8u);
+  int inUS = 0, inEU = 0, inWorld = 0;
   for (auto* p : colours) {
     inUS += p->IsPartAvailableInRegion("US");
     inEU += p->IsPartAvailableInRegion("EU");
+    inWorld += p->IsPartAvailableInRegion("World");
   }
-  EXPECT_EQ(inUS, 3);
-  EXPECT_EQ(inEU, 3);
+  EXPECT_EQ(inUS, 7);     // all but racing green
+  EXPECT_EQ(inEU, 7);     // all but dune
+  EXPECT_EQ(inWorld, 7);  // all but racing green
 
   // A new colour and the panel re-applied, as the menus do; then open the door.
   app->ActivatePreset(colours[1]);
   app->ActivatePreset(app->GetCurrentConfigurationItem(PresetGroups::PANEL_COLOR));
-  EXPECT_EQ(Slot0(car, "Body"), "paint_blue");
-  EXPECT_EQ(Slot0(car, "Dashboard"), "panel_blue");
+  EXPECT_EQ(Slot0(car, "Body", "paint_"), "paint_rosso_corsa");
+  EXPECT_EQ(Slot0(car, "Dashboard", "panel_"), "panel_carbon");  // the strip's second list
   car->transform()->Find("Door_FL")->gameObject()->GetComponent<Door>()->DoorsEvent();
   h.Step(40);
   EXPECT_FLOAT_EQ(door->sharedMaterials()[0]->GetFloat("_LMLerp"), 0.f);
@@ -157,7 +175,7 @@ TEST_F(MainSceneTest, SimulatedARActivatesTheARBranch) {
 
 TEST_F(MainSceneTest, BrokenCarNameGivesAUserFacingErrorAndTheAppRuns) {
   Load();
-  h.Step(10);
+  StepUntilPlaced();
   AppController* app = AppController::instance.Get();
   ASSERT_NE(app, nullptr);
   app->DisablePlaceable();
@@ -167,7 +185,7 @@ TEST_F(MainSceneTest, BrokenCarNameGivesAUserFacingErrorAndTheAppRuns) {
   EXPECT_FALSE(app->CarLoaded());
   EXPECT_TRUE(app->loadingPanel->activeSelf());
   EXPECT_EQ(app->loadingText->text, "CAR NOT AVAILABLE");
-  app->SetCurrentCar(std::string("cars/testcar/testcar.template.json"));
+  app->SetCurrentCar(std::string("cars/aurelia/aurelia.template.json"));  // the scene's car, loaded already
   ASSERT_TRUE(h.StepUntil([&] { return app->CarLoaded(); }, 1000000));
   EXPECT_FALSE(app->currentCarGameobject->activeSelf()) << "waits for the next placement";
 }
@@ -183,7 +201,7 @@ TEST_F(MainSceneTest, MissingOrBrokenCarTemplateStillStartsTheApp) {
     auto root = std::filesystem::temp_directory_path() / ("showroom-broken-car-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::copy(SHOWROOM_DATA_DIR, root, std::filesystem::copy_options::recursive);
-    auto tmpl = root / "cars/testcar/testcar.template.json";
+    auto tmpl = root / "cars/aurelia/aurelia.template.json";
     if (c.content) {
       std::ofstream(tmpl, std::ios::trunc) << c.content;
     } else {
@@ -201,7 +219,7 @@ TEST_F(MainSceneTest, MissingOrBrokenCarTemplateStillStartsTheApp) {
       EXPECT_FALSE(app->CarLoaded()) << c.what;
       EXPECT_TRUE(app->loadingPanel->activeSelf()) << c.what;
       EXPECT_EQ(app->loadingText->text, "CAR NOT AVAILABLE") << c.what;
-      EXPECT_TRUE(run.log().Contains(LogLevel::Error, "testcar.template.json")) << c.what;
+      EXPECT_TRUE(run.log().Contains(LogLevel::Error, "aurelia.template.json")) << c.what;
       EXPECT_TRUE(run.log().Contains(LogLevel::Error, "/carPrefab")) << c.what << ": the place in the scene file";
     }
     AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);

@@ -107,7 +107,7 @@ TEST_F(ScriptedSessionTest, InsideViewFromTheDriversSeatWithReversedDrags) {
   Start("inside.input");  // P went down on frame 10
   auto* views = h.scene().FindObjectOfType<CameraViewSwitcher>();
   ASSERT_NE(views, nullptr);
-  EXPECT_EQ(views->CurrentPosition(), 8);
+  EXPECT_EQ(views->CurrentPosition(), 10);  // the last of the eleven
   ASSERT_TRUE(ctrl->target);
   EXPECT_EQ(ctrl->target->gameObject()->name, "DriverSeatView");
   EXPECT_TRUE(ctrl->zoomWithFOV);
@@ -124,7 +124,7 @@ TEST_F(ScriptedSessionTest, InsideViewFromTheDriversSeatWithReversedDrags) {
   // The eye stays at the seat: 0.1 from the orbit point lifted by the rig's pan offset.
   const glm::vec3 eye = ctrl->target->position() + camera->transform()->up() * ctrl->camShiftY;
   EXPECT_NEAR(glm::distance(camera->transform()->position(), eye), 0.1f, 1e-3f);
-  EXPECT_NEAR(camera->transform()->position().y, 1.12f, 0.05f);
+  EXPECT_NEAR(camera->transform()->position().y, 1.1f, 0.05f);
 }
 
 // The field of view follows the distance, so the default view keeps the whole car on screen in

@@ -96,7 +96,7 @@ TEST_F(InteractiveCarSessionTest, TappingTheRoofSlidesItBackAndSwapsItsColliderE
   h.Step(35);
   EXPECT_TRUE(roof->Opened()) << "the newly active event did not fire on the same touch";
   EXPECT_FLOAT_EQ(Lerp(seats), 0.f) << "the seats show the roof's open light";
-  EXPECT_NEAR(panel->transform()->localPosition().z, closedAt.z - 0.62f, 1e-3f) << "slid back";
+  EXPECT_NEAR(panel->transform()->localPosition().z, closedAt.z - 0.5f, 1e-3f) << "slid back half a metre";
   EXPECT_GT(panel->transform()->localPosition().y, closedAt.y);
   // The body keeps the doors' light: the roof's controller has its own renderers.
   EXPECT_FLOAT_EQ(Lerp(Part("Body")->GetComponent<MeshRenderer>()), 1.f);
@@ -110,7 +110,7 @@ TEST_F(InteractiveCarSessionTest, TappingTheRadioScreenStepsToTheNextStationsPic
   auto* screen = Part("Dashboard/Radio/RadioScreen")->GetComponent<MeshRenderer>();
   ASSERT_TRUE(radio && screen);
   ASSERT_EQ(radio->radioStantions.size(), 4u);
-  EXPECT_EQ(ClickableUnder({983, 142}), "RadioScreen");
+  EXPECT_EQ(ClickableUnder({944, 242}), "RadioScreen");
   auto picture = [&] { return screen->sharedMaterials()[0]->GetTexture("_MainTex").Get(); };
   EXPECT_EQ(radio->currentStation, 1) << "the radio starts on its first station";
   EXPECT_EQ(picture(), radio->radioStantions[1].stationPic.Get());
@@ -136,7 +136,7 @@ TEST_F(InteractiveCarSessionTest, TheLightSwitchTurnsTheLampGlowsOn) {
     EXPECT_FALSE(glow->activeSelf()) << glow->name;
   }
   SceneObject* knob = Part("Dashboard/LightSwitch");
-  EXPECT_EQ(ClickableUnder({380, 160}), "LightSwitch");
+  EXPECT_EQ(ClickableUnder({379, 223}), "LightSwitch");
   const float knobRoll = knob->transform()->localEulerAngles().z;
 
   h.Step(2);
@@ -164,7 +164,7 @@ TEST_F(InteractiveCarSessionTest, CameraViewsOpenAndCloseTheDoorsAndTheRoof) {
   EXPECT_TRUE(doors->Opened()) << "views without actions leave the doors";
   EXPECT_TRUE(roof->Opened());
   EXPECT_TRUE(provider->roofCEventOpened->gameObject()->activeSelf());
-  h.Step(60);  // frames 67..126: the inside view, then the default view
+  h.Step(60);  // frames 67..126: the close-ups, the inside view, then the default view
   EXPECT_FALSE(doors->Opened());
   EXPECT_FALSE(roof->Opened());
   EXPECT_TRUE(provider->roofCEventClosed->gameObject()->activeSelf());
@@ -184,9 +184,9 @@ TEST_F(InteractiveCarSessionTest, EngineButtonWiperStalkAndThrottlePedal) {
   SceneObject* pedal = Part("ThrottlePedal");
   SceneObject* arm = Part("Wiper/WiperArm");
   ASSERT_TRUE(button && stalk && pedal && arm);
-  EXPECT_EQ(ClickableUnder({842, 157}), "EngineButton");
-  EXPECT_EQ(ClickableUnder({686, 266}), "WiperStalk");
-  EXPECT_EQ(ClickableUnder({723, 72}), "ThrottlePedal");
+  EXPECT_EQ(ClickableUnder({875, 174}), "EngineButton");
+  EXPECT_EQ(ClickableUnder({705, 260}), "WiperStalk");
+  EXPECT_EQ(ClickableUnder({607, 194}), "ThrottlePedal");
   EXPECT_FALSE(engine->engineStarted);
   // Nothing sounds when the car appears: the engine and the throttle wait for their controls.
   EXPECT_FALSE(engine->engineSource->isPlaying());
@@ -224,7 +224,7 @@ TEST_F(InteractiveCarSessionTest, EngineButtonWiperStalkAndThrottlePedal) {
   EXPECT_NEAR(degrees(pedal->transform()->localEulerAngles().x), 15.f, 0.01f) << "held down";
   h.Step(29);  // frames 211..239; lifted on 215
   EXPECT_NEAR(degrees(pedal->transform()->localEulerAngles().x), 0.f, 0.01f) << "back up after the finger lifted";
-  EXPECT_EQ(ClickableUnder({686, 266}), "WiperStalk") << "the tilted stalk is under the second tap too";
+  EXPECT_EQ(ClickableUnder({705, 260}), "WiperStalk") << "the tilted stalk is under the second tap too";
   h.Step();  // frame 240 stops the wiper, which parks at the end of its sweep
   EXPECT_FALSE(wiper->GetBool("IsActive"));
   h.Step(45);

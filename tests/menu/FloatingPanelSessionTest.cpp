@@ -80,8 +80,10 @@ TEST_F(FloatingPanelSessionTest, ShownAtItsSpotAboveTheCarWithTheColoursAndTheir
   // Above the roof (and the door's label, which reaches 2 m up), its lower edge included.
   auto corners = dynamic_cast<RectTransform*>(panel->transform())->GetWorldCorners();
   EXPECT_GT(std::min(corners[0].y, corners[3].y), 2.05f);
-  // The car's own provider offers what the rest of the world gets, red marked.
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
+  // The car's own provider offers what the rest of the world gets (no racing green, which is
+  // Europe's, but the matte dune), the car's abyss blue marked.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"alpine_white_paint", "rosso_corsa_paint", "obsidian_black_paint", "lunar_silver_paint", "abyss_blue_paint*",
+                                         "graphite_matte_paint", "dune_matte_paint"}));
   auto* fitter = panel->GetComponent<UIComponentFitterVR>();
   ASSERT_NE(fitter, nullptr);
   ASSERT_TRUE(fitter->toolTipImage);
@@ -98,11 +100,13 @@ TEST_F(FloatingPanelSessionTest, ShownAtItsSpotAboveTheCarWithTheColoursAndTheir
 
 TEST_F(FloatingPanelSessionTest, ATapOnAFloatingSwatchAppliesItsColourAndMovesTheMark) {
   std::vector<SceneObject*> entries = Entries();
-  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_EQ(entries.size(), 7u);
   const float yaw = Find("SimpleCameraStuff/Main Camera")->GetComponent<CameraCtrl>()->wantedRotationAngleX;
   Tap(OnScreen(entries[2]));
-  EXPECT_EQ(Active(), "exterior_green");
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red", "exterior_blue", "exterior_green*"}));
+  EXPECT_EQ(Active(), "obsidian_black_paint");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"alpine_white_paint", "rosso_corsa_paint", "obsidian_black_paint*",
+                                               "lunar_silver_paint", "abyss_blue_paint", "graphite_matte_paint",
+                                               "dune_matte_paint"}));
   // A press on the card is the UI's: the view did not turn.
   EXPECT_FLOAT_EQ(Find("SimpleCameraStuff/Main Camera")->GetComponent<CameraCtrl>()->wantedRotationAngleX, yaw);
 }
@@ -116,8 +120,9 @@ TEST_F(FloatingPanelSessionTest, ItsCloseButtonHidesItAndSettingTheGroupAgainReb
   fitter->SetGroupId(PresetGroups::CAR_EXTERIOR_COLOR);
   panel->SetActive(true);
   h.Step(2);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
-  EXPECT_EQ(panel->transform()->Find("Viewport/Content")->childCount(), 3);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"alpine_white_paint", "rosso_corsa_paint", "obsidian_black_paint", "lunar_silver_paint", "abyss_blue_paint*",
+                                         "graphite_matte_paint", "dune_matte_paint"}));
+  EXPECT_EQ(panel->transform()->Find("Viewport/Content")->childCount(), 7);
 }
 
 // On a device with AR, started in AR mode.
@@ -139,11 +144,12 @@ TEST_F(FloatingPanelARSessionTest, AfterTheCarIsRebuiltTheCardServesTheNewCar) {
     ASSERT_TRUE(app->SimpleMode());
     ASSERT_NE(Car(), nullptr);
     EXPECT_TRUE(panel->activeInHierarchy());
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"exterior_red*", "exterior_blue", "exterior_green"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"alpine_white_paint", "rosso_corsa_paint", "obsidian_black_paint", "lunar_silver_paint", "abyss_blue_paint*",
+                                           "graphite_matte_paint", "dune_matte_paint"}));
     std::vector<SceneObject*> entries = Entries();
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 7u);
     Tap(OnScreen(entries[1]));
-    EXPECT_EQ(Active(), "exterior_blue");
+    EXPECT_EQ(Active(), "rosso_corsa_paint");
     app->SwitchToARMode();
     h.Step(30);
     ASSERT_FALSE(app->SimpleMode());

@@ -35,7 +35,7 @@ class MenuSessionTest : public MainSceneSession {
 TEST_F(MenuSessionTest, TheScriptPicksAColourAndAWheelAndClosesTheMenu) {
   h.Step(30);  // frames 0..29
   ASSERT_NE(Car(), nullptr);
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "abyss_blue_paint");
   EXPECT_EQ(Active(PresetGroups::WHEELS), "sport");
   SceneObject* panel = Find("Canvas/MenuPanel");
   SceneObject* mainScreen = Find("Canvas/MainScreen");
@@ -48,8 +48,8 @@ TEST_F(MenuSessionTest, TheScriptPicksAColourAndAWheelAndClosesTheMenu) {
   ASSERT_NE(Builder(), nullptr);
   EXPECT_TRUE(Builder()->IsBuilt());
 
-  h.Step(75);  // frame 125: the colour row has snapped to blue
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_blue");
+  h.Step(75);  // frame 125: the colour row has snapped to the next paint, alpine white
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "alpine_white_paint");
   EXPECT_EQ(Builder()->CurrentLevel(), 0);
 
   h.Step(40);  // frame 165: level 1 on the wheels
@@ -57,7 +57,7 @@ TEST_F(MenuSessionTest, TheScriptPicksAColourAndAWheelAndClosesTheMenu) {
   EXPECT_EQ(Active(PresetGroups::WHEELS), "sport");  // opening a level applies nothing
 
   h.Step(25);  // frame 190: the second wheel set
-  EXPECT_EQ(Active(PresetGroups::WHEELS), "classic");
+  EXPECT_EQ(Active(PresetGroups::WHEELS), "aero");
 
   h.Step(50);  // frame 240: back at level 0
   EXPECT_EQ(Builder()->CurrentLevel(), 0);
@@ -66,10 +66,10 @@ TEST_F(MenuSessionTest, TheScriptPicksAColourAndAWheelAndClosesTheMenu) {
   h.Step(45);  // frame 285: closed
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(mainScreen->activeSelf());
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_blue");
-  EXPECT_EQ(Active(PresetGroups::WHEELS), "classic");
-  EXPECT_EQ(Active(PresetGroups::PANEL_COLOR), "panel_colour");
-  EXPECT_EQ(Active(PresetGroups::CAR_INTERIOR), "interior_black");
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "alpine_white_paint");
+  EXPECT_EQ(Active(PresetGroups::WHEELS), "aero");
+  EXPECT_EQ(Active(PresetGroups::PANEL_COLOR), "contrast_panel");
+  EXPECT_EQ(Active(PresetGroups::CAR_INTERIOR), "onyx_interior");
 }
 
 }  // namespace

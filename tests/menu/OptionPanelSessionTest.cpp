@@ -17,7 +17,7 @@ namespace showroom {
 namespace {
 
 // The quick option panels of the shipped main scene, driven by data/input/option-panel.input
-// (no stored region: the rest of the world, where red and blue are offered).
+// (no stored region: the six paints offered everywhere).
 class OptionPanelSessionTest : public MainSceneSession {
  protected:
   void SetUp() override {
@@ -60,23 +60,23 @@ class OptionPanelSessionTest : public MainSceneSession {
   }
 };
 
-TEST_F(OptionPanelSessionTest, TheScriptOpensTheColourRowAndTapsBlue) {
+TEST_F(OptionPanelSessionTest, TheScriptOpensTheColourRowAndTapsRossoCorsa) {
   Play("option-panel.input");
   h.Step(30);  // frames 0..29
   ASSERT_NE(Car(), nullptr);
   SceneObject* colours = Find("Canvas/MainScreen/ColourOptions");
   ASSERT_NE(colours, nullptr);
   EXPECT_FALSE(colours->activeSelf());
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "abyss_blue_paint");
 
   h.Step(20);  // frame 49: the colour button has opened the row
   EXPECT_TRUE(colours->activeInHierarchy());
-  EXPECT_EQ(Entries("ColourOptions").size(), 2u);
-  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_red"});
+  EXPECT_EQ(Entries("ColourOptions").size(), 6u);  // not racing green (Europe) nor dune (US, rest of the world)
+  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"abyss_blue_paint"});
 
-  h.Step(20);  // frame 69: the blue swatch
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_blue");
-  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_blue"});
+  h.Step(20);  // frame 69: the second swatch
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "rosso_corsa_paint");
+  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"rosso_corsa_paint"});
   EXPECT_TRUE(colours->activeSelf());
 }
 
@@ -100,13 +100,13 @@ TEST_F(OptionPanelSessionTest, EachButtonShowsItsOwnRowRebuiltFromThePool) {
   h.Step(3);
   EXPECT_FALSE(wheels->activeSelf());
   EXPECT_TRUE(colours->activeSelf());
-  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"exterior_red"});
+  EXPECT_EQ(Marked("ColourOptions", PresetGroups::CAR_EXTERIOR_COLOR), std::vector<std::string>{"abyss_blue_paint"});
 
   // Opening the same row again rebuilds it without growing it.
   Click("Canvas/MainScreen/ColourOptionsButton");
   h.Step(3);
-  EXPECT_EQ(Entries("ColourOptions").size(), 2u);
-  EXPECT_EQ(Find("Canvas/MainScreen/ColourOptions/Content")->transform()->childCount(), 2);
+  EXPECT_EQ(Entries("ColourOptions").size(), 6u);
+  EXPECT_EQ(Find("Canvas/MainScreen/ColourOptions/Content")->transform()->childCount(), 6);
 }
 
 // The hints that show at the bottom after placement sit above an open row, not under it.

@@ -52,16 +52,18 @@ class RegionSessionTest : public MainSceneSession {
     }
     return marked;
   }
-  // The exterior colours in the menu's colour row, by the pictures of its buttons.
-  std::set<std::string> OfferedColours() {
+  // The options of a group in the menu's row for it (rows in menu order), by the pictures of
+  // their buttons.
+  std::set<std::string> Offered(size_t row, const char* group) {
     std::set<std::string> offered;
     SceneObject* menu = Find("Canvas/MenuPanel/Menu");
     auto* builder = menu ? menu->GetComponent<Level_1ScrollBuilder>() : nullptr;
     if (!builder || !builder->IsBuilt() || builder->scrollList.empty()) return {"(no menu)"};
-    ScrollRectEx* row = builder->scrollList[0].Get();
-    Transform* content = row && row->content ? static_cast<Transform*>(row->content.Get()) : nullptr;
+    if (builder->scrollList.size() <= row) return {"(no row)"};
+    ScrollRectEx* list = builder->scrollList[row].Get();
+    Transform* content = list && list->content ? static_cast<Transform*>(list->content.Get()) : nullptr;
     if (!content) return {"(no row)"};
-    auto all = AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+    auto all = AppController::instance->GetCarPartsPreset(group);
     for (int i = 0; i < content->childCount(); ++i) {
       Image* image = content->GetChild(i)->gameObject()->GetComponent<Image>();
       for (BasicCarPreset* p : all)
@@ -69,6 +71,8 @@ class RegionSessionTest : public MainSceneSession {
     }
     return offered;
   }
+  std::set<std::string> OfferedColours() { return Offered(0, PresetGroups::CAR_EXTERIOR_COLOR); }
+  std::set<std::string> OfferedRoofs() { return Offered(7, PresetGroups::CAR_ROOF_COLOR); }
   // The app quits: the scene goes; it starts again reading the same preference file.
   void Restart() {
     h.scene().Unload();
@@ -114,7 +118,12 @@ TEST_F(RegionSessionTest, TheChosenRegionIsShownAndSurvivesARestart) {
   // The menu button: the colour row offers the colours of the United States.
   h.script().Tap(h.framesStepped() + 5, {1220, 660});
   ASSERT_TRUE(h.StepUntil([&] { return OfferedColours().count("(no menu)") == 0; }, 60));
-  EXPECT_EQ(OfferedColours(), (std::set<std::string>{"exterior_red", "exterior_blue", "exterior_yellow"}));
+  // Not Europe's racing green; the matte dune of the US and the rest of the world; the bronze roof
+  // of the US only.
+  EXPECT_EQ(OfferedColours(), (std::set<std::string>{"alpine_white_paint", "rosso_corsa_paint", "obsidian_black_paint",
+                                                     "lunar_silver_paint", "abyss_blue_paint", "graphite_matte_paint",
+                                                     "dune_matte_paint"}));
+  EXPECT_EQ(OfferedRoofs(), (std::set<std::string>{"black_roof", "white_roof", "carbon_roof", "bronze_roof"}));
 }
 
 TEST_F(RegionSessionTest, RestOfTheWorldIsNamedAndOffersItsOwnColours) {
@@ -125,7 +134,10 @@ TEST_F(RegionSessionTest, RestOfTheWorldIsNamedAndOffersItsOwnColours) {
   EXPECT_EQ(MarkedRegions(), std::set<std::string>{"World"});
   h.script().Tap(10, {1220, 660});
   ASSERT_TRUE(h.StepUntil([&] { return OfferedColours().count("(no menu)") == 0; }, 60));
-  EXPECT_EQ(OfferedColours(), (std::set<std::string>{"exterior_red", "exterior_blue", "exterior_green"}));
+  EXPECT_EQ(OfferedColours(), (std::set<std::string>{"alpine_white_paint", "rosso_corsa_paint", "obsidian_black_paint",
+                                                     "lunar_silver_paint", "abyss_blue_paint", "graphite_matte_paint",
+                                                     "dune_matte_paint"}));
+  EXPECT_EQ(OfferedRoofs(), (std::set<std::string>{"black_roof", "white_roof", "carbon_roof"}));  // no bronze
 }
 
 }  // namespace

@@ -47,22 +47,22 @@ TEST_F(SwipeSessionTest, SwipesOverTheColourRowStepTheColourAndItsMarkADragAbove
   h.Step(55);  // the row is open
   ASSERT_NE(Car(), nullptr);
   ASSERT_TRUE(Find("Canvas/MainScreen/ColourOptions")->activeInHierarchy());
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
-  EXPECT_EQ(MarkedColour(), "exterior_red");
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "abyss_blue_paint");
+  EXPECT_EQ(MarkedColour(), "abyss_blue_paint");
   const float yaw = Yaw();
 
   h.Step(35);  // frame 89: swiped to the left
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_blue");
-  EXPECT_EQ(MarkedColour(), "exterior_blue");
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "graphite_matte_paint");
+  EXPECT_EQ(MarkedColour(), "graphite_matte_paint");
   EXPECT_TRUE(Find("Canvas/MainScreen/ColourOptions")->activeSelf());
 
-  h.Step(35);  // frame 124: to the right, back to red
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
-  EXPECT_EQ(MarkedColour(), "exterior_red");
+  h.Step(35);  // frame 124: to the right, back to abyss blue
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "abyss_blue_paint");
+  EXPECT_EQ(MarkedColour(), "abyss_blue_paint");
   EXPECT_FLOAT_EQ(Yaw(), yaw);  // the row caught both swipes: the view stayed
 
   h.Step(20);  // frame 144: the drag above the row
-  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "exterior_red");
+  EXPECT_EQ(Active(PresetGroups::CAR_EXTERIOR_COLOR), "abyss_blue_paint");
   EXPECT_GT(std::abs(Yaw() - yaw), 90.f);
 }
 
@@ -74,9 +74,9 @@ TEST_F(SwipeSessionTest, TheBandsAreTheRowsHeldToTheirHeight) {
     auto* swipe = o->GetComponent<SwipeEvent>();
     ASSERT_NE(swipe, nullptr);
     EXPECT_TRUE(swipe->limitHeight);
-    // The row is 1200 x 260 canvas units, centred, 40 above the bottom: pixels 340..940 x 20..150.
-    EXPECT_FLOAT_EQ(swipe->SwapStartPosition(), 340.f);
-    EXPECT_FLOAT_EQ(swipe->SwapEndPosition(), 940.f);
+    // The row is 1640 x 260 canvas units, centred, 40 above the bottom: pixels 230..1050 x 20..150.
+    EXPECT_FLOAT_EQ(swipe->SwapStartPosition(), 230.f);
+    EXPECT_FLOAT_EQ(swipe->SwapEndPosition(), 1050.f);
     EXPECT_FLOAT_EQ(swipe->SwapBottomPosition(), 20.f);
     EXPECT_FLOAT_EQ(swipe->SwapTopPosition(), 150.f);
     EXPECT_TRUE(swipe->InBand(640.f, 85.f));
