@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the gallery: headless screenshots of the main scene through the input scripts in
 # data/input (default view, both menu levels, a colour change, each wheel set, the open doors and
-# roof with their light, the inside view, a region change, the AR placement on the simulated
+# roof with their light, the inside views, a region change, the AR placement on the simulated
 # floor, the virtual view) and a contact sheet of them, all into out/gallery/.
 # Usage: scripts/gallery.sh [--docs]   (--docs also writes the downscaled sheet docs/gallery.png)
 # SHOWROOM_BUILD_DIR picks the build (default build/); it is built first if its program is missing.
@@ -64,15 +64,16 @@ run() {
 
 run default - 40 - "" "38:01-default:Default view"
 run menu menu.input 200 EU "" "58:02-menu-level0:Menu, level 0" "172:03-menu-level1:Menu, level 1 (wheels)"
-run colour option-panel.input 90 - "" "88:04-colour:Colour row: blue chosen"
+run colour option-panel.input 90 - "" "88:04-colour:Colour row: rosso corsa chosen"
 run wheels wheels.input 160 EU "" "84:05-wheels-1:Wheels: first set" "119:06-wheels-2:Wheels: next set (swipe)" \
     "154:07-wheels-3:Wheels: next set (swipe)"
 run doors door-tap.input 130 - "" "129:08-door-open:Driver door open, light blended"
 run roof roof-tap.input 140 - "" "139:09-roof-open:Roof open, light blended"
-run inside inside.input 130 - "" "128:10-inside:Inside view"
-run region region.input 90 - "" "88:11-region:Region: United States chosen"
-run ar-place ar-place.input 130 - "--ar simulated" "118:12-ar-placed:AR: placed on the simulated floor"
-run ar-virtual ar-virtual.input 190 - "--ar simulated" "185:13-ar-virtual:AR: virtual view"
+run inside inside.input 90 - "" "88:10-inside:Inside view: the driver's seat"
+run dashboard dashboard.input 82 - "" "80:11-dashboard:Inside view: dashboard and console"
+run region region.input 90 - "" "88:12-region:Region: United States chosen"
+run ar-place ar-place.input 140 - "--ar simulated" "135:13-ar-placed:AR: placed on the simulated floor"
+run ar-virtual ar-virtual.input 190 - "--ar simulated" "185:14-ar-virtual:AR: virtual view"
 
 montage_args=()
 for i in "${!shots[@]}"; do
