@@ -180,6 +180,32 @@ TEST_F(AureliaPackageTest, MovingPartsMoveTheWayTheyShould) {
   EXPECT_LT(swept.z, parked.z - 0.2f);
 }
 
+// The size the package promises (about 4.5 x 1.85 x 1.35 m on its wheels) and a body that keeps
+// its ground clearance: no panel reaches down to the floor.
+TEST_F(AureliaPackageTest, HasTheSizeOfACoupeAndItsClearance) {
+  glm::vec3 lo(1e9f), hi(-1e9f);
+  float bodyWidth = 0.f;
+  for (const char* name : {"Body", "RoofSkin", "Door_FL", "Door_FR"}) {
+    SceneObject* o = InCar(name);
+    ASSERT_NE(o, nullptr) << name;
+    auto* r = o->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh) << name;
+    glm::vec3 partLo(1e9f);
+    for (const glm::vec3& p : r->mesh->positions) {
+      const glm::vec3 w = o->transform()->TransformPoint(p);
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+      partLo = glm::min(partLo, w);
+    }
+    EXPECT_GT(partLo.y, 0.10f) << name;
+    if (std::string(name) == "Body") bodyWidth = hi.x - lo.x;  // the doors carry the mirrors
+  }
+  const glm::vec3 size = hi - lo;
+  EXPECT_NEAR(size.z, 4.5f, 0.1f);
+  EXPECT_NEAR(bodyWidth, 1.85f, 0.05f);
+  EXPECT_NEAR(hi.y, 1.35f, 0.05f);
+}
+
 // Small enough to load fast: the triangles of the model's meshes, and of what is drawn.
 TEST_F(AureliaPackageTest, StaysWithinItsTriangleBudget) {
   size_t all = 0;

@@ -201,7 +201,9 @@ def solidify(o, thickness, offset=1, rim_offset=None, direction=-1):
     m.offset = direction
     m.material_offset = offset
     m.material_offset_rim = offset if rim_offset is None else rim_offset
-    m.use_even_offset = True
+    # Even thickness shoots spikes out of sharp corners (the nose's lower edge); plain offset does not.
+    m.use_even_offset = False
+    m.use_quality_normals = True
     apply_mods(o)
 
 
@@ -391,8 +393,10 @@ T_BODY, T_DOOR_L, T_DOOR_R, T_CABIN = 0, 1, 2, 3
 def body_half_profile(z):
     w, yt, yb = table(HALF_W, z), table(TOP_Y, z), table(BOT_Y, z)
     wb, cr = w - 0.145, table(CROWN, z)
+    # The shoulder: two points close together make a crisp line along the flank.
     return [(0.0, yb), (w - 0.17, yb), (w - 0.03, yb + 0.09), (w, lerp(yb, yt, 0.45)),
-            (w - 0.004, yt - 0.165), (w - 0.05, yt - 0.035), (wb, yt), (wb * 0.5, yt + cr * 0.75), (0.0, yt + cr)]
+            (w - 0.002, yt - 0.175), (w - 0.022, yt - 0.150), (w - 0.06, yt - 0.04), (wb, yt),
+            (wb * 0.5, yt + cr * 0.75), (0.0, yt + cr)]
 
 
 def full_ring(half, z, shrink=1.0, ymid=None):
@@ -410,16 +414,21 @@ def build_body(root):
         shrink = 0.82 if i in (0, len(BODY_Z) - 1) else (0.96 if i in (1, len(BODY_Z) - 2) else 1.0)
         rings.append(full_ring(half, z, shrink, ymid))
 
+    # Strip j joins ring points j and j + 1; the half profile has H points, the belt at H - 3.
+    H = len(body_half_profile(0.0))
+    top = set(range(H - 3, H + 1))
+    door_l, door_r = set(range(2, H - 3)), set(range(H + 1, 2 * H - 4))
+
     def tag(i, j):
         if i < 0:
             return T_BODY
         z0, z1 = BODY_Z[i], BODY_Z[i + 1]
-        if j in (6, 7, 8, 9) and z0 <= COWL + 1e-6 and z1 >= DECK - 1e-6:
+        if j in top and z0 <= COWL + 1e-6 and z1 >= DECK - 1e-6:
             return T_CABIN
         if z0 <= DOOR_FRONT + 1e-6 and z1 >= DOOR_REAR - 1e-6:
-            if j in (2, 3, 4, 5):
+            if j in door_l:
                 return T_DOOR_L
-            if j in (10, 11, 12, 13):
+            if j in door_r:
                 return T_DOOR_R
         return T_BODY
 
@@ -547,6 +556,9 @@ def surface_grid(target, us, vs, point_of, direction, offset, mats_index=0):
         row = []
         for v in vs:
             p, n = ray_surface(target, point_of(u, v), direction)
+            # Only the car's nose or tail face: a ray past its edge finds the flank or an arch.
+            if p and direction[2] and (p[2] < 1.95 if direction[2] < 0 else p[2] > -1.9):
+                p = None
             row.append(bm.verts.new(V(*(Vector(p) + Vector(n) * offset))) if p else None)
         grid.append(row)
     for a in range(len(us) - 1):
@@ -616,8 +628,8 @@ def build_lamps(body, root):
                                         (0, 0, 1), 0.009, 0.0, (0, 0, -1))
     # Grille, lower intakes and the diffuser: dark inlays on the skin.
     def gr(u, v):
-        return (u, 0.30 + v * 0.16 - 0.05 * (u / 0.6) ** 2, 3.0)
-    grille = lamp_patch("Grille", body, ["Grille"], lin(-0.58, 0.58, 17), lin(0, 1, 5), gr, (0, 0, -1), 0.003,
+        return (u, 0.325 + v * 0.14 - 0.04 * (u / 0.6) ** 2, 3.0)
+    grille = lamp_patch("Grille", body, ["Grille"], lin(-0.56, 0.56, 17), lin(0, 1, 5), gr, (0, 0, -1), 0.003,
                         0.0, (0, 0, 1))
     def df(u, v):
         return (u, 0.34 + v * 0.14, -3.0)
@@ -1379,6 +1391,7 @@ def main():
     for c in arch_cutters():
         boolean_cut(body, c)
         bpy.data.objects.remove(c)
+    decimate(body, 0.5)
     body = join(body, trims + rear_strip)
     reorder_slots(body, ["Paint", "BodyInner"])
     body.name = "Body"
@@ -1404,7 +1417,7 @@ def main():
     glass.parent = root
 
     baked = [body, doors[1.0][0], doors[-1.0][0], skin, roof, interior, seats, dash, belts, stitches, speedo]
-    for o, ratio in ((body, 0.5), (skin, 0.5), (doors[1.0][0], 0.7), (doors[-1.0][0], 0.7), (seats, 0.6)):
+    for o, ratio in ((skin, 0.5), (doors[1.0][0], 0.7), (doors[-1.0][0], 0.7), (seats, 0.6)):
         decimate(o, ratio)
         set_smooth(o, True, 50)
     for o in bpy.data.objects:
