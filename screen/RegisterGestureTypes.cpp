@@ -1,6 +1,7 @@
 #include "screen/RegisterGestureTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "screen/ActiveOptionWatcher.h"
 #include "screen/OptionStepper.h"
 #include "screen/SelfDestroy.h"
 #include "screen/SwipeEvent.h"
@@ -37,6 +38,10 @@ void RegisterGestureTypes() {
       .Method("Step", &OptionStepper::Step)
       .Method("Next", &OptionStepper::Next)
       .Method("Previous", &OptionStepper::Previous);
+  reg.Register<ActiveOptionWatcher>("ActiveOptionWatcher")
+      .Base<Component>()
+      .Field("panel", &ActiveOptionWatcher::panel)
+      .Field("groupId", &ActiveOptionWatcher::groupId);
 }
 
 }  // namespace showroom

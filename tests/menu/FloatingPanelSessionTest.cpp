@@ -125,6 +125,27 @@ TEST_F(FloatingPanelSessionTest, ItsCloseButtonHidesItAndSettingTheGroupAgainReb
   EXPECT_EQ(panel->transform()->Find("Viewport/Content")->childCount(), 7);
 }
 
+TEST_F(FloatingPanelSessionTest, APaintChosenElsewhereMovesTheCardsMark) {
+  // As the menu and the quick row do: through the application controller.
+  BasicCarPreset* rosso = nullptr;
+  for (BasicCarPreset* p : AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR))
+    if (p->partId == "rosso_corsa_paint") rosso = p;
+  ASSERT_NE(rosso, nullptr);
+  AppController::instance->ActivatePreset(rosso);
+  h.Step(2);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"alpine_white_paint", "rosso_corsa_paint*", "obsidian_black_paint",
+                                               "lunar_silver_paint", "abyss_blue_paint", "graphite_matte_paint",
+                                               "dune_matte_paint"}));
+  EXPECT_EQ(panel->transform()->Find("Viewport/Content")->childCount(), 7) << "rebuilt from its own entries";
+
+  // Closed, it stays closed when the paint changes again.
+  Tap(OnScreen(panel->transform()->Find("Close")->gameObject()));
+  ASSERT_FALSE(panel->activeSelf());
+  AppController::instance->ActivatePreset(AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR)[0]);
+  h.Step(2);
+  EXPECT_FALSE(panel->activeSelf());
+}
+
 // On a device with AR, started in AR mode.
 class FloatingPanelARSessionTest : public FloatingPanelSessionTest {
  protected:
