@@ -66,6 +66,31 @@ TEST_F(SwipeSessionTest, SwipesOverTheColourRowStepTheColourAndItsMarkADragAbove
   EXPECT_GT(std::abs(Yaw() - yaw), 90.f);
 }
 
+// data/input/wheels.input: the wheel close-up, the wheel row, two swipes to the left.
+TEST_F(SwipeSessionTest, SwipesOverTheWheelRowPutEachSetOnTheCarInTurn) {
+  Play("wheels.input");
+  h.Step(85);  // frame 84: the row is open in the close-up of the front wheel
+  ASSERT_NE(Car(), nullptr);
+  ASSERT_TRUE(Find("Canvas/MainScreen/WheelOptions")->activeInHierarchy());
+  ASSERT_TRUE(Find("SimpleCameraStuff/Main Camera")->GetComponent<CameraCtrl>()->target);
+  EXPECT_EQ(Find("SimpleCameraStuff/Main Camera")->GetComponent<CameraCtrl>()->target->gameObject()->name, "WheelView");
+  auto shown = [&](const char* set) { return Car()->transform()->Find(set)->gameObject()->activeSelf(); };
+  EXPECT_EQ(Active(PresetGroups::WHEELS), "sport");
+  EXPECT_TRUE(shown("Wheels_Sport"));
+  h.Step(35);  // frame 119
+  EXPECT_EQ(Active(PresetGroups::WHEELS), "aero");
+  EXPECT_TRUE(shown("Wheels_Aero"));
+  EXPECT_FALSE(shown("Wheels_Sport"));
+  h.Step(35);  // frame 154
+  EXPECT_EQ(Active(PresetGroups::WHEELS), "classic");
+  EXPECT_TRUE(shown("Wheels_Classic"));
+  EXPECT_FALSE(shown("Wheels_Aero"));
+  // A swipe to the right from here goes back one set.
+  h.script().Drag(0, {500.f, 85.f}, {800.f, 85.f}, h.framesStepped() + 2, 8);
+  h.Step(15);
+  EXPECT_EQ(Active(PresetGroups::WHEELS), "aero");
+}
+
 TEST_F(SwipeSessionTest, TheBandsAreTheRowsHeldToTheirHeight) {
   for (const char* row : {"Canvas/MainScreen/ColourOptions", "Canvas/MainScreen/WheelOptions"}) {
     SCOPED_TRACE(row);
