@@ -449,7 +449,11 @@ FilamentBackend::~FilamentBackend() { impl_.reset(); }
 
 bool FilamentBackend::LoadStudioEnvironment(const std::string& dataDir, std::string& error) {
     std::filesystem::path dir = std::filesystem::path(dataDir) / "environments" / "studio";
-    return SetEnvironment((dir / "studio_ibl.ktx").string(), (dir / "studio_skybox.ktx").string(), 30000.0f, error);
+    if (!SetEnvironment((dir / "studio_ibl.ktx").string(), (dir / "studio_skybox.ktx").string(), 30000.0f, error))
+        return false;
+    // The studio is loaded as the host starts: the materials' programs are made ready with it.
+    if (!device_->PrepareMaterials()) Log::Warning("FilamentBackend: the materials could not be prepared ahead of use");
+    return true;
 }
 
 void FilamentBackend::Resize(int width, int height) {

@@ -21,6 +21,7 @@
 #include <filament/Material.h>
 #include <filament/MaterialInstance.h>
 #include <filament/RenderableManager.h>
+#include <filament/RenderTarget.h>
 #include <filament/Renderer.h>
 #include <filament/Scene.h>
 #include <filament/Skybox.h>
@@ -1316,6 +1317,127 @@ void FilamentDevice::DrawGuiLabel(const glm::vec4& rect, std::string_view text, 
     list->AddText(ImGui::GetFont(), std::max(1.0f, sizePx), topLeft, ToImColor(rgba), text.data(),
                   text.data() + text.size(), rect.z, &clip);
     list->PopClipRect();
+}
+
+bool FilamentDevice::PrepareMaterials() {
+    Impl& d = *impl_;
+    // The attributes every kind may require, as CreateMesh lays them out.
+    static const fm::float3 positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    static const fm::short4 tangents[3] = {{0, 0, 0, 32767}, {0, 0, 0, 32767}, {0, 0, 0, 32767}};
+    static const fm::float2 uvs[3] = {{0, 0}, {1, 0}, {0, 1}};
+    static const uint32_t indices[3] = {0, 1, 2};
+    using VA = fl::VertexAttribute;
+    using AT = fl::VertexBuffer::AttributeType;
+    fl::VertexBuffer* vb = fl::VertexBuffer::Builder()
+                               .vertexCount(3)
+                               .bufferCount(4)
+                               .attribute(VA::POSITION, 0, AT::FLOAT3)
+                               .attribute(VA::TANGENTS, 1, AT::SHORT4)
+                               .normalized(VA::TANGENTS)
+                               .attribute(VA::UV0, 2, AT::FLOAT2)
+                               .attribute(VA::UV1, 3, AT::FLOAT2)
+                               .build(*d.engine);
+    vb->setBufferAt(*d.engine, 0, fl::VertexBuffer::BufferDescriptor(positions, sizeof(positions)));
+    vb->setBufferAt(*d.engine, 1, fl::VertexBuffer::BufferDescriptor(tangents, sizeof(tangents)));
+    vb->setBufferAt(*d.engine, 2, fl::VertexBuffer::BufferDescriptor(uvs, sizeof(uvs)));
+    vb->setBufferAt(*d.engine, 3, fl::VertexBuffer::BufferDescriptor(uvs, sizeof(uvs)));
+    fl::IndexBuffer* ib = fl::IndexBuffer::Builder().indexCount(3).bufferType(fl::IndexBuffer::IndexType::UINT).build(*d.engine);
+    ib->setBuffer(*d.engine, fl::IndexBuffer::BufferDescriptor(indices, sizeof(indices)));
+
+    // A mipmapped sRGB picture as well as the 1x1 defaults: the rasteriser builds its shader
+    // code per texture format, and a model's colour maps are mipmapped sRGB.
+    fl::Texture* picture = fl::Texture::Builder()
+                               .width(4)
+                               .height(4)
+                               .levels(3)
+                               .format(fl::Texture::InternalFormat::SRGB8_A8)
+                               .sampler(fl::Texture::Sampler::SAMPLER_2D)
+                               .build(*d.engine);
+    auto* px = new uint8_t[64];
+    std::memset(px, 200, 64);
+    picture->setImage(*d.engine, 0,
+                      fl::Texture::PixelBufferDescriptor(px, 64, fl::Texture::Format::RGBA, fl::Texture::Type::UBYTE,
+                                                         [](void* buffer, size_t, void*) {
+                                                             delete[] static_cast<uint8_t*>(buffer);
+                                                         }));
+    picture->generateMipmaps(*d.engine);
+
+    // Triangles one unit in front of the camera, large enough to cover pixels: the rasteriser
+    // builds part of its shader code only when a triangle reaches them.
+    fm::mat4f place = fm::mat4f(d.camera->getModelMatrix()) * fm::mat4f::translation(fm::float3(0, 0, -1)) *
+                      fm::mat4f::scaling(fm::float3(0.05f));
+    std::vector<utils::Entity> entities;
+    std::vector<fl::MaterialInstance*> instances;
+    auto& tm = d.engine->getTransformManager();
+    for (int k = 0; k < SHADER_KIND_COUNT; ++k) {
+        const MaterialRec& rec = d.materials[k];
+        for (int variant = 0; variant < 3; ++variant) {
+            fl::MaterialInstance* mi = rec.material->createInstance();
+            d.ApplyDefaults(mi, rec);
+            if (variant == 2) {
+                if (rec.Find("baseColorMap")) mi->setParameter("baseColorMap", picture, d.sampler);
+                if (rec.Find("mainTex")) mi->setParameter("mainTex", picture, d.sampler);
+            }
+            utils::Entity e = utils::EntityManager::get().create();
+            fl::RenderableManager::Builder(1)
+                .boundingBox({{0, 0, 0}, {1, 1, 0.01f}})
+                .geometry(0, fl::RenderableManager::PrimitiveType::TRIANGLES, vb, ib)
+                .material(0, mi)
+                .culling(false)
+                .castShadows(true)
+                .receiveShadows(variant != 1)
+                .build(*d.engine, e);
+            tm.create(e);
+            tm.setTransform(tm.getInstance(e), place);
+            d.scene->addEntity(e);
+            entities.push_back(e);
+            instances.push_back(mi);
+        }
+    }
+    // Drawn into a target of its own, so no window ever shows the triangles.
+    fl::Texture* color = fl::Texture::Builder()
+                             .width(d.width)
+                             .height(d.height)
+                             .levels(1)
+                             .usage(fl::Texture::Usage::COLOR_ATTACHMENT | fl::Texture::Usage::SAMPLEABLE)
+                             .format(fl::Texture::InternalFormat::RGBA8)
+                             .build(*d.engine);
+    fl::Texture* depth = fl::Texture::Builder()
+                             .width(d.width)
+                             .height(d.height)
+                             .levels(1)
+                             .usage(fl::Texture::Usage::DEPTH_ATTACHMENT)
+                             .format(fl::Texture::InternalFormat::DEPTH24)
+                             .build(*d.engine);
+    fl::RenderTarget* target = fl::RenderTarget::Builder()
+                                   .texture(fl::RenderTarget::AttachmentPoint::COLOR, color)
+                                   .texture(fl::RenderTarget::AttachmentPoint::DEPTH, depth)
+                                   .build(*d.engine);
+    d.view->setRenderTarget(target);
+    bool drawn = false;
+    for (int attempt = 0; attempt < 10 && !drawn; ++attempt) {
+        if (d.renderer->beginFrame(d.swapChain)) {
+            d.renderer->render(d.view);
+            d.renderer->endFrame();
+            drawn = true;
+        }
+        Finish();
+    }
+    d.view->setRenderTarget(nullptr);
+    for (utils::Entity e : entities) {
+        d.scene->remove(e);
+        d.engine->destroy(e);
+        utils::EntityManager::get().destroy(e);
+    }
+    for (fl::MaterialInstance* mi : instances) d.engine->destroy(mi);
+    d.engine->destroy(vb);
+    d.engine->destroy(ib);
+    d.engine->destroy(picture);
+    d.engine->destroy(target);
+    d.engine->destroy(color);
+    d.engine->destroy(depth);
+    Finish();
+    return drawn;
 }
 
 bool FilamentDevice::RenderFrame() {

@@ -116,6 +116,12 @@ public:
     // True when that refusal was for the budget (room may come back) rather than for bad data.
     bool LastRefusalIsCapacity() const;
 
+    // Makes the GL programs of every material kind ready (with and without shadow receiving,
+    // their shadow-pass variants, the sky's and the post-processing's) by drawing one frame of
+    // sub-pixel triangles in front of the camera; left out of later frames. A host calls it once
+    // at start-up, after its environment, so a model's first frame only uploads its own data.
+    // False when no frame could be drawn.
+    bool PrepareMaterials();
     // Renders one frame; false when Filament skipped it.
     bool RenderFrame();
     // Waits until the device has run every command so far and the GL has finished drawing

@@ -1,5 +1,6 @@
 #include "engine/render/filament/FilamentDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,34 @@ TEST_F(FilamentDeviceTest, LitQuadShowsItsBaseColorAndFollowsChanges) {
     EXPECT_GT(red.r, 60);
     EXPECT_GT(red.r, 3 * (red.g + red.b + 1));
 
+    ASSERT_TRUE(device_->SetFloat4(mi, "baseColor", {0.0f, 0.0f, 1.0f, 1.0f}));
+    Rgb blue = Centre(Read());
+    EXPECT_GT(blue.b, 60);
+    EXPECT_GT(blue.b, 3 * (blue.r + blue.g + 1));
+}
+
+// Preparing the materials draws into a target of its own and takes its objects away again: the
+// picture, what the device holds and later changes are as they would be without it.
+TEST_F(FilamentDeviceTest, PreparingMaterialsLeavesPictureAndObjectsAsTheyWere) {
+    MaterialInstanceHandle mi = device_->CreateMaterialInstance(ShaderKind::Lit);
+    ASSERT_TRUE(device_->SetFloat4(mi, "baseColor", {1.0f, 0.0f, 0.0f, 1.0f}));
+    Quad(mi, At(0.0f, 0.0f, 3.0f));
+    const std::vector<uint8_t> before = Read();
+    const FilamentDevice::Usage usage = device_->GetUsage();
+
+    EXPECT_TRUE(device_->PrepareMaterials());
+    EXPECT_TRUE(device_->PrepareMaterials());  // again, as a second host start would
+
+    // The same picture, but for the frame-to-frame dithering of the post-processing.
+    const std::vector<uint8_t> again = Read();
+    int largest = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) largest = std::max(largest, std::abs(int(again[i]) - int(before[i])));
+    EXPECT_LE(largest, 2);
+    const FilamentDevice::Usage after = device_->GetUsage();
+    EXPECT_EQ(after.meshes, usage.meshes);
+    EXPECT_EQ(after.primitives, usage.primitives);
+    EXPECT_EQ(after.materialInstances, usage.materialInstances);
+    EXPECT_EQ(after.textures, usage.textures);
     ASSERT_TRUE(device_->SetFloat4(mi, "baseColor", {0.0f, 0.0f, 1.0f, 1.0f}));
     Rgb blue = Centre(Read());
     EXPECT_GT(blue.b, 60);
