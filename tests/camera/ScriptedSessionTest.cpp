@@ -127,6 +127,37 @@ TEST_F(ScriptedSessionTest, InsideViewFromTheDriversSeatWithReversedDrags) {
   EXPECT_NEAR(camera->transform()->position().y, 1.1f, 0.05f);
 }
 
+// dashboard.input: two steps back from the default view, the close-up of the dashboard from
+// between the seats, with the radio's screen and the start button in the picture.
+TEST_F(ScriptedSessionTest, TheDashboardCloseUpLooksAtTheConsoleFromBetweenTheSeats) {
+  Start("dashboard.input");
+  auto* views = h.scene().FindObjectOfType<CameraViewSwitcher>();
+  ASSERT_NE(views, nullptr);
+  EXPECT_EQ(views->CurrentPosition(), 9);
+  ASSERT_TRUE(ctrl->target);
+  EXPECT_EQ(ctrl->target->gameObject()->name, "CabinView");
+  EXPECT_TRUE(ctrl->zoomWithFOV);
+  h.Step(65);  // through frame 79: settled
+  SceneObject* car = AppController::instance->currentCarGameobject.Get();
+  ASSERT_NE(car, nullptr);
+  for (const char* part : {"Dashboard/Radio/RadioScreen", "Dashboard/EngineButton"}) {
+    SCOPED_TRACE(part);
+    Transform* t = car->transform()->Find(part);
+    ASSERT_NE(t, nullptr);
+    const glm::vec3 p = camera->WorldToScreenPoint(t->position());
+    EXPECT_GT(p.z, 0.f) << "ahead of the eye";
+    EXPECT_GT(p.x, 0.f);
+    EXPECT_LT(p.x, 1280.f);
+    EXPECT_GT(p.y, 0.f);
+    EXPECT_LT(p.y, 720.f);
+  }
+  // The eye between the seats, inside the cabin.
+  const glm::vec3 eye = camera->transform()->position();
+  EXPECT_NEAR(eye.z, 0.f, 0.15f);
+  EXPECT_GT(eye.y, 0.9f);
+  EXPECT_LT(eye.y, 1.25f);
+}
+
 // The field of view follows the distance, so the default view keeps the whole car on screen in
 // a portrait window as in a landscape one.
 TEST_F(ScriptedSessionTest, DefaultViewShowsTheWholeCarInPortraitAndLandscape) {
