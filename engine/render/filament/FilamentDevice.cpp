@@ -638,6 +638,11 @@ std::unique_ptr<FilamentDevice> FilamentDevice::Create(const DeviceOptions& opti
     // default ACES curve pulls bright pure colours towards white).
     impl->colorGrading = fl::ColorGrading::Builder().toneMapping(fl::ColorGrading::ToneMapping::FILMIC).build(engine);
     impl->view->setColorGrading(impl->colorGrading);
+    // R11G11B10F instead of RGBA16F for the scene's colour (the dithering hides its coarser
+    // steps): less to write and read per pixel. A view blended over a picture keeps RGBA16F.
+    fl::View::RenderQuality quality;
+    quality.hdrColorBuffer = fl::View::QualityLevel::MEDIUM;
+    impl->view->setRenderQuality(quality);
     impl->uiView->setViewport({0, 0, options.width, options.height});
     impl->UpdateProjection();
     impl->ApplyClear();
@@ -652,10 +657,11 @@ std::unique_ptr<FilamentDevice> FilamentDevice::Create(const DeviceOptions& opti
     impl->ApplyDefaults(impl->fallbackInstance, lit);
 
     impl->sun = utils::EntityManager::get().create();
-    // A finer shadow map: the car's shadow on the floor is what the eye goes to (about 1.7 ms a
-    // frame more on llvmpipe at 1280x720).
+    // The map is fitted to the view, and its filtering softens the edges: at 1024 the car's floor
+    // shadow looks as at 2048 (edge pixels differ), for about 1.3 ms less a frame on llvmpipe at
+    // 1280x720 (the larger map's sampling misses the caches).
     fl::LightManager::ShadowOptions shadows;
-    shadows.mapSize = 2048;
+    shadows.mapSize = 1024;
     fl::LightManager::Builder(fl::LightManager::Type::SUN)
         .shadowOptions(shadows)
         .direction(FlipZ(glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f))))
