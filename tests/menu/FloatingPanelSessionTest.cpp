@@ -6,6 +6,7 @@
 
 #include "app/AppController.h"
 #include "camera/CameraCtrl.h"
+#include "camera/CameraViewSwitcher.h"
 #include "config/BasicCarPreset.h"
 #include "config/PresetGroups.h"
 #include "engine/core/Transform.h"
@@ -142,6 +143,42 @@ TEST_F(FloatingPanelSessionTest, APaintChosenElsewhereMovesTheCardsMark) {
   Tap(OnScreen(panel->transform()->Find("Close")->gameObject()));
   ASSERT_FALSE(panel->activeSelf());
   AppController::instance->ActivatePreset(AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR)[0]);
+  h.Step(2);
+  EXPECT_FALSE(panel->activeSelf());
+}
+
+// Seen from a seat the card would hang across the windscreen and the radio, drawn over the cabin:
+// both inside views close it, the outside views leave it as it is.
+TEST_F(FloatingPanelSessionTest, TheInsideViewsCloseItAndTheOutsideViewsLeaveItOpen) {
+  auto* views = h.scene().FindObjectOfType<CameraViewSwitcher>();
+  ASSERT_NE(views, nullptr);
+  ASSERT_TRUE(panel->activeSelf());
+  views->SetNextCamera(1);  // N: the first outside view
+  h.Step(2);
+  EXPECT_TRUE(panel->activeSelf());
+
+  struct Case {
+    int position;
+    const char* target;
+  };
+  for (const Case& c : {Case{10, "DriverSeatView"}, Case{9, "CabinView"}}) {
+    SCOPED_TRACE(c.target);
+    panel->SetActive(true);
+    h.Step(2);
+    ASSERT_TRUE(panel->activeSelf());
+    views->GoToSpecificCamera(c.position);
+    h.Step(30);
+    auto* ctrl = Camera::main()->gameObject()->GetComponent<CameraCtrl>();
+    ASSERT_TRUE(ctrl->target);
+    EXPECT_EQ(ctrl->target->gameObject()->name, c.target);
+    EXPECT_FALSE(panel->activeSelf());
+    // A paint chosen from the seat keeps it closed.
+    AppController::instance->ActivatePreset(AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR)[1]);
+    h.Step(2);
+    EXPECT_FALSE(panel->activeSelf());
+  }
+  // Back outside (the default view) it stays closed until the user or the placement hint opens it.
+  views->GoToSpecificCamera(CameraViewSwitcher::DEFAULT_VIEW);
   h.Step(2);
   EXPECT_FALSE(panel->activeSelf());
 }
