@@ -43,6 +43,14 @@ void CameraCtrl::Start() {
 
 float CameraCtrl::FieldOfViewForDistance(float d) { return (d - 2.7f) * 6.097561f + 35.f; }
 
+float CameraCtrl::VerticalFieldOfView(float degrees, float aspect) {
+  // Far distances would ask for 180 degrees and more, which no projection has.
+  const float v = glm::clamp(degrees, MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
+  if (!(aspect > 0.f) || aspect >= 1.f) return v;
+  const float across = 2.f * glm::degrees(std::atan(std::tan(glm::radians(v) * 0.5f) / (aspect * aspect)));
+  return glm::clamp(across, MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
+}
+
 bool CameraCtrl::IsClickOnGUI() const {
   EventSystem* es = EventSystem::current();
   if (!es) return false;
@@ -149,8 +157,7 @@ void CameraCtrl::Update() {
     if (thisCamera) thisCamera->fieldOfView = math::Lerp(thisCamera->fieldOfView, wantedFOV, 5.f * dt);
   } else {
     distance = math::Lerp(distance, wantDistance, 5.f * dt);
-    // Far distances would ask for 180 degrees and more, which no projection has.
-    if (thisCamera) thisCamera->fieldOfView = glm::clamp(FieldOfViewForDistance(distance), MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
+    if (thisCamera) thisCamera->fieldOfView = VerticalFieldOfView(FieldOfViewForDistance(distance), thisCamera->aspect());
   }
 
   curRotationAngleX = math::Lerp(curRotationAngleX, wantedRotationAngleX, 2.f * dt);

@@ -62,6 +62,10 @@ class CameraCtrl : public Component {
 
   // Field of view that distance mode gives for an orbit distance.
   static float FieldOfViewForDistance(float distance);
+  // Vertical field of view for `degrees` in a view of this aspect (width over height): the angle
+  // itself in landscape; in portrait the one that sees across as much as the same window turned
+  // to landscape would, so a phone held upright still shows the whole car.
+  static float VerticalFieldOfView(float degrees, float aspect);
 
   glm::vec3 LastPointerPosition() const { return mPos; }
   float LastPinchDistance() const { return oldDist; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "CameraFixture.h"
@@ -36,6 +37,29 @@ TEST_F(CameraCtrlTest, DistanceModeFieldOfViewFollowsTheDistance) {
     h.Step();
     EXPECT_NEAR(ctrl->distance, c.distance, 1e-5f);
     EXPECT_NEAR(camera->fieldOfView, c.fov, 0.01f);
+  }
+}
+
+// A portrait window sees across what the same window turned to landscape sees across, so the car
+// keeps its width on screen; landscape and square windows take the angle up and down as it is.
+TEST_F(CameraCtrlTest, DistanceModeInPortraitSeesAcrossWhatLandscapeSeesAcross) {
+  struct Case { int width, height; float distance, fov; };
+  // 5 units give 49.02 degrees; in a 720-wide, 1280-high view 110.49 up and down.
+  for (Case c : {Case{1280, 720, 5.f, 49.02f}, Case{720, 720, 5.f, 49.02f}, Case{720, 1280, 5.f, 110.49f},
+                 Case{1080, 1920, 2.7f, 89.80f}, Case{720, 1280, 40.f, 179.f}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.distance);
+    Screen::SetSize(c.width, c.height);
+    if (ctrl) scene().DestroyImmediate(ctrl);
+    AddOrbit();
+    ctrl->distance = c.distance;
+    h.Step();
+    EXPECT_NEAR(camera->fieldOfView, c.fov, 0.01f);
+    // Across, the portrait view sees what the turned window sees across: the angle's tangent
+    // times the turned window's aspect.
+    const float tanHalf = std::tan(camera->fieldOfView * 3.14159265f / 360.f);
+    const float turned = std::tan(CameraCtrl::FieldOfViewForDistance(c.distance) * 3.14159265f / 360.f) *
+                         std::max(camera->aspect(), 1.f / camera->aspect());
+    if (c.distance < 20.f) EXPECT_NEAR(tanHalf * camera->aspect(), turned, 1e-3f);
   }
 }
 

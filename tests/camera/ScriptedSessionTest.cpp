@@ -62,30 +62,30 @@ TEST_F(ScriptedSessionTest, OneFingerDragTurnsTheCarByHalfADegreeAPixel) {
 
 TEST_F(ScriptedSessionTest, PinchAndWheelZoomAndTheFieldOfViewFollows) {
   Start("zoom.input");
-  float want = 8.f, d = 8.f;
+  float want = 5.5f, d = 5.5f;
   auto step = [&] {
     h.Step();
     d = d + (want - d) * 5.f * DT;
   };
   step();  // frame 15: both fingers land, 100 pixels apart
   EXPECT_FLOAT_EQ(ctrl->LastPinchDistance(), 100.f);
-  for (int f = 16; f <= 25; ++f) {  // 30 pixels wider each frame
-    want -= 30.f / 100.f;
+  for (int f = 16; f <= 25; ++f) {  // 20 pixels wider each frame
+    want -= 20.f / 100.f;
     step();
     EXPECT_NEAR(ctrl->wantDistance, want, 1e-4f) << f;
     EXPECT_NEAR(ctrl->distance, d, 1e-3f) << f;
   }
-  EXPECT_NEAR(want, 5.f, 1e-4f);
+  EXPECT_NEAR(want, ctrl->minDist, 1e-4f);
   for (int f = 26; f <= 79; ++f) step();
   EXPECT_NEAR(ctrl->distance, d, 1e-3f);
   EXPECT_NEAR(camera->fieldOfView, (d - 2.7f) * 6.097561f + 35.f, 1e-3f);
   want += 4.f;  // frame 80: one notch back
   step();
-  EXPECT_NEAR(ctrl->wantDistance, 9.f, 1e-4f);
+  EXPECT_NEAR(ctrl->wantDistance, 7.5f, 1e-4f);
   EXPECT_NEAR(ctrl->distance, d, 1e-3f);
   for (int f = 81; f <= 150; ++f) step();
-  EXPECT_NEAR(ctrl->distance, 9.f, 0.01f);
-  EXPECT_NEAR(camera->fieldOfView, (9.f - 2.7f) * 6.097561f + 35.f, 0.1f);
+  EXPECT_NEAR(ctrl->distance, 7.5f, 0.01f);
+  EXPECT_NEAR(camera->fieldOfView, (7.5f - 2.7f) * 6.097561f + 35.f, 0.1f);
   EXPECT_NEAR(glm::distance(camera->transform()->position(), ctrl->target->position()),
               glm::length(glm::vec2(ctrl->distance, ctrl->camShiftY)), 1e-3f);
 }
@@ -95,7 +95,7 @@ TEST_F(ScriptedSessionTest, TwoFingerPanShiftsTheCameraSidewaysByDistanceAndUpBy
   h.Step(46);  // through frame 60
   EXPECT_NEAR(ctrl->camShiftX, 0.2f, 1e-4f);
   EXPECT_NEAR(ctrl->camShiftY, 0.7f, 1e-4f);
-  EXPECT_NEAR(ctrl->wantDistance, 8.f, 1e-4f) << "the fingers kept their distance";
+  EXPECT_NEAR(ctrl->wantDistance, 5.5f, 1e-4f) << "the fingers kept their distance";
   const glm::quat r = math::Euler(ctrl->curRotationAngleY, ctrl->curRotationAngleX, 0.f);
   const glm::vec3 right = r * glm::vec3(1.f, 0.f, 0.f), up = r * glm::vec3(0.f, 1.f, 0.f);
   const glm::vec3 expected = ctrl->target->position() + r * glm::vec3(0.f, 0.f, -ctrl->distance) +

@@ -41,9 +41,9 @@ TEST_F(CarPressSessionTest, TapOpensTheDoorAndAHeldPressCountsAfterHalfASecond) 
   SceneObject* doorObject = car->transform()->Find("Door_FL")->gameObject();
   auto* door = doorObject->GetComponent<Door>();
   // The script's points are on what they are meant for.
-  EXPECT_EQ(Under({680, 372}, "Clickable"), doorObject->GetComponent<MeshCollider>());
-  EXPECT_EQ(Under({530, 370}, "CarMovement"), car->GetComponent<BoxCollider>());
-  EXPECT_NE(Under({530, 370}, "Clickable"), doorObject->GetComponent<MeshCollider>()) << "the held press is off the door";
+  EXPECT_EQ(Under({760, 360}, "Clickable"), doorObject->GetComponent<MeshCollider>());
+  EXPECT_EQ(Under({400, 380}, "CarMovement"), car->GetComponent<BoxCollider>());
+  EXPECT_NE(Under({400, 380}, "Clickable"), doorObject->GetComponent<MeshCollider>()) << "the held press is off the door";
 
   ASSERT_FALSE(door->Opened());
   h.Step();  // frame 15: the tap lands on the door
