@@ -1368,10 +1368,11 @@ bool FilamentDevice::PrepareMaterials() {
                                                          }));
     picture->generateMipmaps(*d.engine);
 
-    // Triangles one unit in front of the camera, large enough to cover pixels: the rasteriser
-    // builds part of its shader code only when a triangle reaches them.
-    fm::mat4f place = fm::mat4f(d.camera->getModelMatrix()) * fm::mat4f::translation(fm::float3(0, 0, -1)) *
-                      fm::mat4f::scaling(fm::float3(0.05f));
+    // Triangles in front of the camera (a unit away, or past its near plane), large enough to
+    // cover pixels: the rasteriser builds part of its shader code only when a triangle reaches them.
+    const float at = std::min(std::max(1.0f, d.nearPlane * 2.0f), 0.5f * (d.nearPlane + d.farPlane));
+    fm::mat4f place = fm::mat4f(d.camera->getModelMatrix()) * fm::mat4f::translation(fm::float3(0, 0, -at)) *
+                      fm::mat4f::scaling(fm::float3(0.05f * at));
     std::vector<utils::Entity> entities;
     std::vector<fl::MaterialInstance*> instances;
     auto& tm = d.engine->getTransformManager();
