@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -20,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/RenderLoaders.h"
+#include "engine/render/gltf/GltfImageDecoder.h"
 
 namespace showroom {
 namespace {
@@ -216,6 +220,44 @@ TEST_F(AureliaPackageTest, StaysWithinItsTriangleBudget) {
   EXPECT_GT(drawn, 15000u) << "a real car, not a box";
   EXPECT_LT(drawn, 50000u);
   EXPECT_LT(all, 50000u);
+}
+
+// The bake's grain: in the flat parts of every light and reflection map (a texel and its four
+// neighbours within 24 levels, not the empty atlas), a texel's mean distance from its
+// neighbours' mean, in 8-bit levels. Grain above about 0.8 showed as speckles in the paint's
+// highlights and as a sandy cabin.
+TEST_F(AureliaPackageTest, BakedMapsAreSmoothInTheirFlatParts) {
+  for (const char* stem : {"door_fl", "door_fr", "roof"})
+    for (const char* kind : {"lm", "rm"})
+      for (const char* state : {"closed", "open"}) {
+        const std::string file = std::string(kind) + "_" + stem + "_" + state + ".png";
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(SHOWROOM_DATA_DIR) + "/cars/aurelia/" + file, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, hgt = 0;
+        std::vector<uint8_t> rgba;
+        std::string error;
+        ASSERT_TRUE(DecodeImageRgba8(bytes, 4096u * 4096u, w, hgt, rgba, error)) << error;
+        ASSERT_EQ(w, 1024);
+        ASSERT_EQ(hgt, 1024);
+        auto at = [&](int x, int y) { return float(rgba[(std::size_t(y) * w + x) * 4]); };
+        double sum = 0.0;
+        long flat = 0, baked = 0;
+        for (int y = 1; y + 1 < hgt; ++y)
+          for (int x = 1; x + 1 < w; ++x) {
+            const float c = at(x, y);
+            const float nb[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
+            float lo = c, hi = c;
+            for (float v : nb) lo = std::min(lo, v), hi = std::max(hi, v);
+            if (c < 250.f) ++baked;
+            if (hi - lo >= 24.f || c >= 250.f) continue;
+            sum += std::abs(c - (nb[0] + nb[1] + nb[2] + nb[3]) / 4.f);
+            ++flat;
+          }
+        ASSERT_GT(flat, baked / 2) << "most of the baked texels lie in flat parts";
+        EXPECT_LT(sum / double(flat), 0.8);
+      }
 }
 
 }  // namespace

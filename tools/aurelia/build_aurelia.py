@@ -15,6 +15,7 @@ import zlib
 
 import bmesh
 import bpy
+import numpy as np
 from array import array
 from mathutils import Matrix, Vector
 
@@ -22,7 +23,7 @@ ARGS = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
 OUT = os.path.abspath(ARGS[0] if ARGS else "data/cars/aurelia")
 FAST = "--fast" in ARGS
 MAP_SIZE = 512 if FAST else 1024
-AO_SAMPLES = 16 if FAST else 96
+AO_SAMPLES = 16 if FAST else 128
 
 # --- dimensions (car frame) ---------------------------------------------------------------
 FRONT_AXLE, REAR_AXLE = 1.42, -1.30
@@ -1206,43 +1207,66 @@ def bake_image(objs, name, bounces, samples):
     px = array("f", bytes(n * n * 4 * 4))
     img.pixels.foreach_get(px)
     bpy.data.images.remove(img)
-    value = list(px[0::4])
+    value = np.frombuffer(px, dtype=np.float32)[0::4].reshape(n, n).astype(np.float64)
     # Texels the bake did not reach keep the fill below zero.
-    mask = [v >= 0.0 for v in value]
+    mask = value >= 0.0
     if os.environ.get("AURELIA_DEBUG"):
-        print("AURELIA debug", name, min(value), max(value), min(px[3::4]), max(px[3::4]))
-    # Denoise: a small blur that only mixes baked texels.
-    out = [1.0] * (n * n)
-    for y in range(n):
-        for x in range(n):
-            i = y * n + x
-            if not mask[i]:
-                continue
-            acc = wsum = 0.0
-            for dy in (-1, 0, 1):
-                yy = y + dy
-                if yy < 0 or yy >= n:
-                    continue
-                for dx in (-1, 0, 1):
-                    xx = x + dx
-                    if 0 <= xx < n:
-                        j = yy * n + xx
-                        if mask[j]:
-                            w = (2 - abs(dx)) * (2 - abs(dy))
-                            acc += value[j] * w
-                            wsum += w
-            out[i] = acc / wsum
-    return out, sum(mask)
+        print("AURELIA debug", name, value.min(), value.max())
+    out = denoise(value, mask)
+    return dilate(out, mask), int(mask.sum())
+
+
+def shifted(a, dy, dx):
+    """a moved by (dy, dx) texels, zero where it comes from outside."""
+    out = np.zeros_like(a)
+    h, w = a.shape
+    out[max(0, dy):h + min(0, dy), max(0, dx):w + min(0, dx)] = \
+        a[max(0, -dy):h - max(0, dy), max(0, -dx):w - max(0, dx)]
+    return out
+
+
+def denoise(value, mask, radius=2):
+    """A Gaussian blur over baked texels only, and one that keeps edges: texels that differ from
+    the middle by more than a bake's noise count less, so creases and shadow lines stay sharp
+    while the grain of the path tracer (which shows as speckles in the paint's highlights) goes."""
+    acc = np.zeros_like(value)
+    wsum = np.zeros_like(value)
+    v = np.where(mask, value, 0.0)
+    for dy in range(-radius, radius + 1):
+        for dx in range(-radius, radius + 1):
+            sv = shifted(v, dy, dx)
+            sm = shifted(mask.astype(np.float64), dy, dx)
+            w = math.exp(-(dx * dx + dy * dy) / (2.0 * 1.2 ** 2)) * sm
+            w = w * np.exp(-((sv - v) / 0.12) ** 2)
+            acc += sv * w
+            wsum += w
+    return np.where(mask, acc / np.maximum(wsum, 1e-9), 0.0)
+
+
+def dilate(value, mask, steps=4):
+    """Grows every island by its own edge texels, so that filtering and the smaller mip levels
+    never pull the white of the empty atlas into a dark part (pale seams along the shut lines)."""
+    v, m = value.copy(), mask.copy()
+    for _ in range(steps):
+        acc = np.zeros_like(v)
+        cnt = np.zeros_like(v)
+        for dy, dx in ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (1, 1), (-1, 1), (1, -1)):
+            acc += shifted(np.where(m, v, 0.0), dy, dx)
+            cnt += shifted(m.astype(np.float64), dy, dx)
+        grow = (~m) & (cnt > 0)
+        v[grow] = acc[grow] / cnt[grow]
+        m = m | grow
+    v[~m] = 1.0
+    return v
 
 
 def save_map(value, path, lift=0.0, gamma=1.0):
     """The light as a factor: lifted so that nothing goes fully black, and a gamma below 1 opens the
     shadowed cabin up (the studio's own lights add little inside)."""
     n = MAP_SIZE
-    q = bytes(max(0, min(255, int(round((lift + (1 - lift) * max(0.0, min(1.0, v)) ** gamma) * 255))))
-              for v in value)
+    q = np.clip(np.rint((lift + (1 - lift) * np.clip(value, 0.0, 1.0) ** gamma) * 255), 0, 255).astype(np.uint8)
     # Blender's rows run from the bottom; the map's first row is its top (v = 0 in glTF).
-    rows = [q[y * n:(y + 1) * n] for y in range(n - 1, -1, -1)]
+    rows = [q[y].tobytes() for y in range(n - 1, -1, -1)]
     write_png(path, n, n, rows, False)
 
 
@@ -1260,12 +1284,16 @@ def bake_all(parts, controllers, hidden):
         for state in ("closed", "open"):
             (opener if state == "open" else closer)()
             bpy.context.view_layer.update()
-            lm, texels = bake_image(objs, "lm", 2, AO_SAMPLES)
-            rm, _ = bake_image(objs, "rm", 0, max(8, AO_SAMPLES // 2))
-            save_map(lm, os.path.join(OUT, "lm_%s_%s.png" % (stem, state)), lift=0.08, gamma=0.6)
-            save_map(rm, os.path.join(OUT, "rm_%s_%s.png" % (stem, state)), lift=0.15, gamma=0.8)
-            dark = [v for v in lm if v < 1.0]
-            stats["%s_%s" % (stem, state)] = (texels, sum(dark) / max(1, len(dark)))
+            # Three bounces carry the sky in through the windows onto the cabin's far side; the
+            # reflection mask as many samples as the light, its grain showed in the paint.
+            lm, texels = bake_image(objs, "lm", 3, AO_SAMPLES)
+            rm, _ = bake_image(objs, "rm", 0, AO_SAMPLES)
+            save_map(lm, os.path.join(OUT, "lm_%s_%s.png" % (stem, state)), lift=0.12, gamma=0.45)
+            # The cabin's black trim reads by its sheen, not by a greyer colour: its reflections
+            # are dimmed less than its diffuse light.
+            save_map(rm, os.path.join(OUT, "rm_%s_%s.png" % (stem, state)), lift=0.25, gamma=0.6)
+            dark = lm[lm < 1.0]
+            stats["%s_%s" % (stem, state)] = (texels, float(dark.mean()) if dark.size else 1.0)
         closer()
     bpy.data.objects.remove(ground)
     for o in hidden:
