@@ -72,7 +72,7 @@ run roof roof-tap.input 140 - "" "139:09-roof-open:Roof open, light blended"
 run inside inside.input 90 - "" "88:10-inside:Inside view: the driver's seat"
 run dashboard dashboard.input 82 - "" "80:11-dashboard:Inside view: dashboard and console"
 run region region.input 90 - "" "88:12-region:Region: United States chosen"
-run ar-place ar-place.input 140 - "--ar simulated" "135:13-ar-placed:AR: placed on the simulated floor"
+run ar-place ar-look.input 160 - "--ar simulated" "155:13-ar-placed:AR: placed on the simulated floor"
 run ar-virtual ar-virtual.input 190 - "--ar simulated" "185:14-ar-virtual:AR: virtual view"
 
 montage_args=()

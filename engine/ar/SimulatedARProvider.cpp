@@ -102,6 +102,7 @@ void SimulatedARProvider::BeginSession() {
   visiblePoints_.clear();
   walk_ = glm::vec2(0.f);
   heading_ = 0.f;
+  pitch_ = DEVICE_PITCH_DEG;
   UpdatePose();
 }
 
@@ -117,7 +118,9 @@ void SimulatedARProvider::Update(float dt) {
   const Input& in = Input::Current();
   float turn = (in.GetKey("RightArrow") ? 1.f : 0.f) - (in.GetKey("LeftArrow") ? 1.f : 0.f);
   float walk = (in.GetKey("UpArrow") ? 1.f : 0.f) - (in.GetKey("DownArrow") ? 1.f : 0.f);
+  float tilt = (in.GetKey("PageUp") ? 1.f : 0.f) - (in.GetKey("PageDown") ? 1.f : 0.f);
   heading_ = math::Repeat(heading_ + turn * TURN_SPEED * dt, 360.f);
+  pitch_ = glm::clamp(pitch_ - tilt * TILT_SPEED * dt, MIN_PITCH_DEG, MAX_PITCH_DEG);
   float h = glm::radians(heading_);
   walk_ += walk * WALK_SPEED * dt * glm::vec2(std::sin(h), std::cos(h));
   walk_ = glm::clamp(walk_, glm::vec2(ROOM_MIN_X + 0.3f, ROOM_MIN_Z + 0.3f), glm::vec2(ROOM_MAX_X - 0.3f, ROOM_MAX_Z - 0.3f));
@@ -128,7 +131,7 @@ void SimulatedARProvider::Update(float dt) {
 void SimulatedARProvider::UpdatePose() {
   float t = float(time_);
   glm::vec3 offset(0.f);
-  float pitch = DEVICE_PITCH_DEG, yaw = heading_, roll = 0.f;
+  float pitch = pitch_, yaw = heading_, roll = 0.f;
   if (sway) {
     offset = glm::vec3(0.015f * std::sin(0.9f * t), 0.01f * std::sin(1.3f * t + 1.f), 0.01f * std::sin(0.7f * t + 2.f));
     pitch += 1.2f * std::sin(0.8f * t + 0.5f);

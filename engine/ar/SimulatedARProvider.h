@@ -10,8 +10,8 @@ namespace showroom {
 // Pretends to be a supported device in a small room, so the AR flow can be tried on a desktop.
 // The availability check and the session start each take a few polls (one per frame), as on a
 // phone. While tracking, the device is held about 1.4 m above the floor looking down at it,
-// swaying slightly; the arrow keys walk it (Up/Down along its heading, Left/Right turn it), from
-// the window or an input script. The room (floor, walls, a low table) is ray cast on the CPU
+// swaying slightly; the arrow keys walk it (Up/Down along its heading, Left/Right turn it) and
+// Page Up/Down tilt it, from the window or an input script. The room (floor, walls, a low table) is ray cast on the CPU
 // into the camera picture. Planes are "detected" over the first seconds of tracking: the floor
 // first, then the table top, then the front wall, each appearing small and growing in steps.
 // Everything follows the frame times it is given, so a fixed frame time repeats exactly.
@@ -35,6 +35,9 @@ class SimulatedARProvider : public ARProvider {
   static constexpr int IMAGE_HEIGHT = 240;         // the picture's width follows the screen
   static constexpr float WALK_SPEED = 0.8f;        // m/s while an arrow key is held
   static constexpr float TURN_SPEED = 45.f;        // deg/s
+  // Page Up/Down tilt the device up and down, as a person raises the phone to see a whole car.
+  static constexpr float TILT_SPEED = 30.f;        // deg/s
+  static constexpr float MIN_PITCH_DEG = 0.f, MAX_PITCH_DEG = 80.f;
 
   // Plane ids and when (seconds of tracking) each is first reported and fully grown.
   static constexpr TrackableId FLOOR_ID = 1, TABLE_ID = 2, WALL_ID = 3;
@@ -75,6 +78,8 @@ class SimulatedARProvider : public ARProvider {
   // Where the device stands on the floor and where it faces; tests and scripts may set it.
   glm::vec2 devicePosition() const { return walk_; }
   float deviceHeading() const { return heading_; }
+  // Degrees below the horizon the device looks, before the sway.
+  float devicePitch() const { return pitch_; }
   void SetDevice(glm::vec2 floorPosition, float headingDeg);
   // The slight hand sway; off for tests that want a still device.
   bool sway = true;
@@ -91,6 +96,7 @@ class SimulatedARProvider : public ARProvider {
   int planeStep_ = -1;
   glm::vec2 walk_{0.f};
   float heading_ = 0.f;
+  float pitch_ = DEVICE_PITCH_DEG;
   ARPose pose_;
   std::vector<ARPlane> planes_;
   std::vector<glm::vec3> allPoints_;

@@ -136,6 +136,32 @@ TEST_F(SimulatedARProviderTest, ArrowKeysWalkAndTurnTheDevice) {
   EXPECT_GT(f.x, 0.f) << "turned right";
 }
 
+// Page Up raises the device's view towards the horizon and Page Down lowers it, within limits;
+// a new session starts looking down at the floor again.
+TEST_F(SimulatedARProviderTest, PageKeysTiltTheDeviceWithinItsLimits) {
+  TestHarness h(DT);
+  auto sim = std::make_unique<SimulatedARProvider>();
+  SimulatedARProvider* p = sim.get();
+  p->sway = false;
+  test::StartTracking(h, std::move(sim));
+  ASSERT_FLOAT_EQ(p->devicePitch(), SimulatedARProvider::DEVICE_PITCH_DEG);
+  auto below = [&] { return glm::degrees(std::asin(-p->CameraPose().forward().y)); };
+  struct Case { const char* key; int frames; float pitch; };
+  // Half a second up (15 degrees), then so long up that the limit holds, then down past the other.
+  for (Case c : {Case{"PageUp", 15, 45.f - 15.f * 30.f * DT}, Case{"PageUp", 60, SimulatedARProvider::MIN_PITCH_DEG},
+                 Case{"PageDown", 120, SimulatedARProvider::MAX_PITCH_DEG}}) {
+    SCOPED_TRACE(testing::Message() << c.key << " for " << c.frames);
+    const glm::vec2 at = p->devicePosition();
+    h.script().At(h.framesStepped(), InputEvent::KeyDown(c.key)).At(h.framesStepped() + c.frames, InputEvent::KeyUp(c.key));
+    h.Step(c.frames + 2);
+    EXPECT_NEAR(p->devicePitch(), c.pitch, 0.1f);
+    EXPECT_NEAR(below(), c.pitch, 0.1f) << "the pose follows";
+    EXPECT_EQ(p->devicePosition(), at) << "tilting does not walk";
+  }
+  p->BeginSession();
+  EXPECT_FLOAT_EQ(p->devicePitch(), SimulatedARProvider::DEVICE_PITCH_DEG);
+}
+
 TEST_F(SimulatedARProviderTest, SessionGoesThroughTheKnownStates) {
   TestHarness h(DT);
   ARSession::SetProvider(std::make_unique<SimulatedARProvider>());
