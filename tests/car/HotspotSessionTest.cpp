@@ -67,5 +67,24 @@ TEST_F(HotspotSessionTest, TheInsideMarkersShowInTheInsideViewsOnly) {
   EXPECT_TRUE(Find("SimpleCameraStuff/RoofMarker")->activeInHierarchy());
 }
 
+// The driver door's marker and label are for the outside views: from the driver's seat, turned
+// towards the door, the label hung across the picture right in front of the eye.
+TEST_F(HotspotSessionTest, TheDoorHotspotShowsInTheOutsideViewsOnly) {
+  SceneObject* marker = Find("SimpleCameraStuff/DoorMarker");
+  SceneObject* label = Find("SimpleCameraStuff/DoorLabelCanvas");
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(label, nullptr);
+  auto* views = h.scene().FindObjectOfType<CameraViewSwitcher>();
+  ASSERT_NE(views, nullptr);
+  // Twice round, so an outside view after an inside one shows them again.
+  for (int step = 1; step <= 22; ++step) {
+    views->SetNextCamera(1);
+    h.Step();
+    const bool insideView = views->CurrentPosition() == 9 || views->CurrentPosition() == 10;
+    EXPECT_EQ(marker->activeInHierarchy(), !insideView) << "position " << views->CurrentPosition();
+    EXPECT_EQ(label->activeInHierarchy(), !insideView) << "position " << views->CurrentPosition();
+  }
+}
+
 }  // namespace
 }  // namespace showroom
