@@ -40,9 +40,9 @@ run() {
   shift 5
   local args=(--headless --fixed-dt 0.0333 --size 1280x720 --frames "$frames" --data "$root/data")
   [ "$input" != "-" ] && args+=(--input "$root/data/input/$input")
-  local spec
-  for spec in "$@"; do
-    local frame="${spec%%:*}" rest="${spec#*:}"
+  local shot
+  for shot in "$@"; do
+    local frame="${shot%%:*}" rest="${shot#*:}"
     local file="${rest%%:*}" label="${rest#*:}"
     args+=(--screenshot-at "$frame:$out/$file.png")
     shots+=("$file")

@@ -127,8 +127,8 @@ def paint_ball(colour, metallic, roughness):
         c = tuple(v * diffuse for v in base)
         hx, hy = -0.38, -0.42
         spread = 0.05 + 0.6 * roughness * roughness
-        spec = math.exp(-((dx - hx) ** 2 + (dy - hy) ** 2) / spread) * (1.0 - roughness) ** 1.5
-        c = tuple(v + spec * (0.9 if metallic > 0.5 else 0.6) for v in c)
+        highlight = math.exp(-((dx - hx) ** 2 + (dy - hy) ** 2) / spread) * (1.0 - roughness) ** 1.5
+        c = tuple(v + highlight * (0.9 if metallic > 0.5 else 0.6) for v in c)
         rgb = srgb(c)
         return rgb + (cover((math.sqrt(rr) - 1) * 84),)
     return pic
