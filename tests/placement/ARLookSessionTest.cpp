@@ -21,42 +21,17 @@
 #include "engine/render/Screen.h"
 #include "engine/ar/SimulatedARProvider.h"
 
+#include "ARMainSceneSession.h"
+
 namespace showroom {
 namespace {
 
 // The shipped main scene on the simulated AR device, driven by data/input/ar-look.input at the
 // frame time of the headless runs: the car is placed on the floor ahead, then the device is
 // raised until the whole car is in the picture.
-class ARLookSessionTest : public ::testing::Test {
+class ARLookSessionTest : public ARMainSceneSession {
  protected:
-  static constexpr float DT = 0.0333f;
-
-  void SetUp() override {
-    RegisterSystemTypes();
-    ARSession::Reset();
-    ASSERT_TRUE(SetArProvider("simulated"));
-    Screen::SetSize(1280, 720);
-    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
-    RegisterRenderLoaders(AssetStore::Get());
-    prefsFile = std::filesystem::temp_directory_path() / ("showroom-ar-look-" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(prefsFile);
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    AppController::SetPreferenceStore(prefs.get());
-    Scene::SetActive(&h.scene());
-    std::string error;
-    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
-    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / "ar-look.input", error);
-    ASSERT_TRUE(s) << error;
-    h.SetScript(std::move(*s));
-  }
-  void TearDown() override {
-    AppController::SetPreferenceStore(nullptr);
-    std::filesystem::remove(prefsFile);
-    ARSession::Reset();
-    Scene::SetActive(nullptr);
-  }
-  // Steps until `frame` has run (frames count from 0).
-  void RunThrough(int frame) { h.Step(frame + 1 - h.framesStepped()); }
+  void SetUp() override { Start("ar-look.input"); }
 
   // How many of the car's extremes are ahead of the camera and inside the picture: the middles
   // of the six faces of its box (its nose, tail, both sides, roof and underside; the box's own
@@ -81,9 +56,6 @@ class ARLookSessionTest : public ::testing::Test {
     return inside;
   }
 
-  TestHarness h{DT};
-  std::filesystem::path prefsFile;
-  std::unique_ptr<PreferenceStore> prefs;
 };
 
 TEST_F(ARLookSessionTest, TheCarStandsOnTheFloorAheadAndRaisingTheDeviceShowsAllOfIt) {

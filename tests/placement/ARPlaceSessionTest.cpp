@@ -21,46 +21,17 @@
 #include "placement/FloorSearchHint.h"
 #include "placement/PlacementPulse.h"
 
+#include "ARMainSceneSession.h"
+
 namespace showroom {
 namespace {
 
 // The shipped main scene on the simulated AR device, driven by data/input/ar-place.input at the
 // frame time of the headless runs: the floor is found, a tap places the car after the ring, a
 // held press drags it, two fingers turn it.
-class ARPlaceSessionTest : public ::testing::Test {
+class ARPlaceSessionTest : public ARMainSceneSession {
  protected:
-  static constexpr float DT = 0.0333f;
-
-  void SetUp() override {
-    RegisterSystemTypes();
-    ARSession::Reset();
-    ASSERT_TRUE(SetArProvider("simulated"));
-    Screen::SetSize(1280, 720);
-    AssetStore::Get().SetRoot(SHOWROOM_DATA_DIR);
-    RegisterRenderLoaders(AssetStore::Get());
-    prefsFile = std::filesystem::temp_directory_path() / ("showroom-ar-place-" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(prefsFile);
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    AppController::SetPreferenceStore(prefs.get());
-    Scene::SetActive(&h.scene());
-    std::string error;
-    ASSERT_TRUE(SceneFile::Load(AssetStore::Get(), "scenes/main.scene.json", h.scene(), error)) << error;
-    auto s = ScriptedInputSource::LoadFile(std::filesystem::path(SHOWROOM_DATA_DIR) / "input" / "ar-place.input", error);
-    ASSERT_TRUE(s) << error;
-    h.SetScript(std::move(*s));
-  }
-  void TearDown() override {
-    AppController::SetPreferenceStore(nullptr);
-    std::filesystem::remove(prefsFile);
-    ARSession::Reset();
-    Scene::SetActive(nullptr);
-  }
-  // Steps until `frame` has run (frames count from 0).
-  void RunThrough(int frame) { h.Step(frame + 1 - h.framesStepped()); }
-
-  TestHarness h{DT};
-  std::filesystem::path prefsFile;
-  std::unique_ptr<PreferenceStore> prefs;
+  void SetUp() override { Start("ar-place.input"); }
 };
 
 TEST_F(ARPlaceSessionTest, TheFloorIsFoundTheTapPlacesTheCarAndItIsDraggedAndTurned) {
