@@ -7,10 +7,18 @@
 
 namespace showroom {
 
+ModelVariantCar::ModelVariantCar(const ModelVariantCar& o) : Component(o), startVariant(o.startVariant) {
+  if (o.presets_.original) {
+    for (const auto& s : o.presets_.original->slots) ownMaterials_.push_back(s.material);
+  } else {
+    ownMaterials_ = o.ownMaterials_;
+  }
+}
+
 void ModelVariantCar::Awake() {
   ModelVariants* table = GetComponentInChildren<ModelVariants>(true);
   if (!table || table->variants.empty()) return;
-  presets_ = BuildVariantPresets(*table);
+  presets_ = BuildVariantPresets(*table, ownMaterials_);
   ModelVariantPreset* initial = startVariant.empty() ? nullptr : presets_.Find(startVariant);
   if (!startVariant.empty() && !initial)
     Log::Warning("ModelVariantCar on " + gameObject()->name + ": startVariant: expected one of the model's variants, got \"" +
@@ -26,8 +34,9 @@ void ModelVariantCar::Awake() {
   if (CarObject* copied = GetComponent<CarObject>()) {
     std::vector<Ref<BasicCarPreset>> defaults;
     for (auto& d : copied->defaultConfigurationPresets)
-      if (ModelVariantPreset* own = d ? presets_.Find(d->partId) : nullptr) defaults.emplace_back(own);
+      if (ModelVariantPreset* own = d ? presets_.Offered(d->partId) : nullptr) defaults.emplace_back(own);
     copied->configurationPresets.clear();
+    if (presets_.original) copied->configurationPresets.emplace_back(presets_.original.get());
     for (auto& p : presets_.presets) copied->configurationPresets.emplace_back(p.get());
     copied->defaultConfigurationPresets = std::move(defaults);
     return;

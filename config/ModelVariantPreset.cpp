@@ -31,6 +31,13 @@ ModelVariantPreset* ModelVariantPresets::Find(const std::string& name) const {
   return nullptr;
 }
 
+ModelVariantPreset* ModelVariantPresets::Offered(const std::string& partId) const {
+  if (original && original->partId == partId) return original.get();
+  for (auto& p : presets)
+    if (p->partId == partId) return p.get();
+  return nullptr;
+}
+
 namespace {
 
 // Base colour factors are linear; the swatch is an sRGB picture like any other.
@@ -62,21 +69,22 @@ glm::vec3 TexelAt(const Texture& map, glm::vec2 uv) {
 // map over those sub-meshes, by triangle area, sampled at the triangles' middles (a factor alone
 // can be far off: a near-yellow factor over a bluish map shows silver, and a map's unused parts
 // would darken a plain mean). The base colour alone without a map or texture coordinates.
-Color ShownColor(const Material& m, const std::vector<const VariantBinding*>& where) {
+// `where` lists the slots the preset maps, with the material it puts on each.
+Color ShownColor(const Material& m, const std::vector<ModelVariantPreset::Slot>& where) {
   Color c = m.color();
   const Texture* map = m.mainTexture().Get();
   if (!map || map->width <= 0 || map->height <= 0 || map->pixels.size() < size_t(map->width) * size_t(map->height) * 4)
     return c;
   glm::dvec3 sum(0.0);
   double area = 0.0;
-  for (const VariantBinding* b : where) {
-    const MeshRenderer* r = b->renderer.Get();
+  for (const ModelVariantPreset::Slot& b : where) {
+    const MeshRenderer* r = b.renderer.Get();
     const Mesh* mesh = r ? r->mesh.Get() : nullptr;
-    if (!mesh || b->material.Get() != &m || mesh->uv0.size() != mesh->positions.size() || b->slot < 0) continue;
+    if (!mesh || b.material.Get() != &m || mesh->uv0.size() != mesh->positions.size() || b.slot < 0) continue;
     SubMesh range{0, uint32_t(mesh->indices.size())};
     if (!mesh->subMeshes.empty()) {
-      if (size_t(b->slot) >= mesh->subMeshes.size()) continue;
-      range = mesh->subMeshes[size_t(b->slot)];
+      if (size_t(b.slot) >= mesh->subMeshes.size()) continue;
+      range = mesh->subMeshes[size_t(b.slot)];
     }
     const size_t triangles = range.indexCount / 3;
     const size_t step = std::max<size_t>(1, triangles / SWATCH_TRIANGLES);
@@ -101,7 +109,7 @@ Color ShownColor(const Material& m, const std::vector<const VariantBinding*>& wh
 
 }  // namespace
 
-ModelVariantPresets BuildVariantPresets(const ModelVariants& variants) {
+ModelVariantPresets BuildVariantPresets(const ModelVariants& variants, const std::vector<Ref<Material>>& own) {
   // Every slot some variant maps, with the material it has now.
   std::vector<ModelVariantPreset::Slot> defaults;
   for (const VariantBinding& b : variants.bindings) {
@@ -112,20 +120,26 @@ ModelVariantPresets BuildVariantPresets(const ModelVariants& variants) {
     if (!known) defaults.push_back({r, b.slot, r->sharedMaterials()[size_t(b.slot)]});
   }
 
-  ModelVariantPresets out;
-  for (size_t v = 0; v < variants.variants.size(); ++v) {
-    auto preset = std::make_shared<ModelVariantPreset>();
-    preset->name = preset->partId = variants.variants[v];
-    preset->groupId = PresetGroups::CAR_EXTERIOR_COLOR;
-    preset->slots = defaults;
-    Material* first = nullptr;
-    for (const VariantBinding* b : variants.BindingsOf(int(v))) {
-      if (!first && b->material) first = b->material.Get();
-      for (auto& s : preset->slots)
-        if (s.renderer.Get() == b->renderer.Get() && s.slot == b->slot) s.material = b->material;
-    }
+  if (own.size() == defaults.size())
+    for (size_t i = 0; i < own.size(); ++i) defaults[i].material = own[i];
 
-    const Color c = first ? ShownColor(*first, variants.BindingsOf(int(v))) : Color(0.5f, 0.5f, 0.5f, 1.0f);
+  ModelVariantPresets out;
+  if (variants.variants.empty()) return out;
+  // Every preset over the default slots, its swatch from its first mapped material.
+  auto make = [&](const std::string& name, const std::string& partId, std::vector<ModelVariantPreset::Slot> slots,
+                  const std::vector<ModelVariantPreset::Slot>& mapped) {
+    auto preset = std::make_shared<ModelVariantPreset>();
+    preset->name = name;
+    preset->partId = partId;
+    preset->groupId = PresetGroups::CAR_EXTERIOR_COLOR;
+    preset->slots = std::move(slots);
+    Material* first = nullptr;
+    for (const auto& m : mapped)
+      if (m.material) {
+        first = m.material.Get();
+        break;
+      }
+    const Color c = first ? ShownColor(*first, mapped) : Color(0.5f, 0.5f, 0.5f, 1.0f);
     std::vector<uint8_t> pixels;
     pixels.reserve(size_t(VARIANT_SWATCH_SIZE) * VARIANT_SWATCH_SIZE * 4);
     for (int i = 0; i < VARIANT_SWATCH_SIZE * VARIANT_SWATCH_SIZE; ++i)
@@ -137,10 +151,27 @@ ModelVariantPresets BuildVariantPresets(const ModelVariants& variants) {
     sprite->texture = texture.get();
     sprite->rect = {0.0f, 0.0f, float(VARIANT_SWATCH_SIZE), float(VARIANT_SWATCH_SIZE)};
     preset->partSprite = sprite.get();
-
     out.textures.push_back(std::move(texture));
     out.sprites.push_back(std::move(sprite));
-    out.presets.push_back(std::move(preset));
+    return preset;
+  };
+
+  // The original's part id must not be a variant's, or a code naming one would name both.
+  std::string originalId = ModelVariantPresets::ORIGINAL;
+  auto isVariant = [&](const std::string& id) {
+    return std::find(variants.variants.begin(), variants.variants.end(), id) != variants.variants.end();
+  };
+  while (isVariant(originalId)) originalId = "(" + originalId + ")";
+  out.original = make(ModelVariantPresets::ORIGINAL, originalId, defaults, defaults);
+
+  for (size_t v = 0; v < variants.variants.size(); ++v) {
+    std::vector<ModelVariantPreset::Slot> slots = defaults, mapped;
+    for (const VariantBinding* b : variants.BindingsOf(int(v))) {
+      mapped.push_back({b->renderer, b->slot, b->material});
+      for (auto& s : slots)
+        if (s.renderer.Get() == b->renderer.Get() && s.slot == b->slot) s.material = b->material;
+    }
+    out.presets.push_back(make(variants.variants[v], variants.variants[v], std::move(slots), mapped));
   }
   return out;
 }
@@ -150,8 +181,9 @@ CarObject* AddVariantCar(SceneObject& object, const ModelVariantPresets& presets
   ConfigurationCategory exterior;
   exterior.groupId = PresetGroups::CAR_EXTERIOR_COLOR;
   car->configurationGroups.push_back(exterior);
+  if (presets.original) car->configurationPresets.emplace_back(presets.original.get());
   for (auto& p : presets.presets) car->configurationPresets.emplace_back(p.get());
-  if (initial) car->defaultConfigurationPresets.emplace_back(initial);
+  if (ModelVariantPreset* start = initial ? initial : presets.original.get()) car->defaultConfigurationPresets.emplace_back(start);
   return static_cast<CarObject*>(object.AddComponent(std::move(car)));
 }
 

@@ -35,25 +35,37 @@ class ModelVariantPreset : public BasicCarPreset {
 
 // The presets of one model's variants and the swatches they show, owned together.
 struct ModelVariantPresets {
+  // Name of the option that shows the model's own materials (no variant selected).
+  static constexpr const char* ORIGINAL = "Original";
+
+  // The model's own materials on every slot a variant maps: offered before the variants, and
+  // where the car starts unless a variant is asked for. Not a variant: Find never returns it.
+  std::shared_ptr<ModelVariantPreset> original;
   std::vector<std::shared_ptr<ModelVariantPreset>> presets;  // in the file's variant order
   std::vector<std::shared_ptr<Texture>> textures;
   std::vector<std::shared_ptr<Sprite>> sprites;
 
   // By variant name (the first of equal names), null when absent.
   ModelVariantPreset* Find(const std::string& name) const;
+  // What the car offers, by part id: the original or a variant. Null when absent.
+  ModelVariantPreset* Offered(const std::string& partId) const;
 };
 
 // Side of the square swatch of a variant preset, in pixels.
 constexpr int VARIANT_SWATCH_SIZE = 32;
 
 // One exterior-colour preset per variant of `variants`, named after it, read from the renderers'
-// materials as they are now (their defaults). The swatch is filled with the colour the first
-// material the variant maps shows where the variant puts it: its base colour times the mean of
-// its colour map over those surfaces.
-ModelVariantPresets BuildVariantPresets(const ModelVariants& variants);
+// materials as they are now (their defaults), and the original of those defaults (named ORIGINAL;
+// its part id differs from every variant's). The swatch is filled with the colour the first
+// material the preset maps shows where the preset puts it: its base colour times the mean of its
+// colour map over those surfaces. The original's first material is the default of the first
+// slot a variant maps. Without variants there is no original either. `own`, when it holds one
+// material per mapped slot (in the order of the original's slots), gives the model's own
+// materials instead of what the renderers show now (a copy of a car showing a variant).
+ModelVariantPresets BuildVariantPresets(const ModelVariants& variants, const std::vector<Ref<Material>>& own = {});
 
-// Makes the object a configurable car offering the presets (exterior-colour group), starting
-// with `initial` when given, else with the model's own materials. The car is added switched on.
+// Makes the object a configurable car offering the original and the presets (exterior-colour
+// group), starting with `initial` when given, else with the original. The car is added switched on.
 CarObject* AddVariantCar(SceneObject& object, const ModelVariantPresets& presets, ModelVariantPreset* initial);
 
 }  // namespace showroom

@@ -25,6 +25,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/ButtonGroupItem.h"
+#include "menu/ButtonGroupItemUniversal.h"
 #include "menu/Level_1ScrollBuilder.h"
 #include "tests/app/MainSceneSession.h"
 
@@ -142,13 +144,13 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   Play("model-variants.input");
   ASSERT_NE(PlacedCar(), nullptr);
   EXPECT_EQ(Car()->name, "car.gltf");
-  // The model's own materials until a variant is chosen.
+  // The model's own materials until a variant is chosen: the original option is active.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
-  EXPECT_EQ(ActiveColour(), "(none)");
-  // The quick colour panel would stay empty without an active variant: its button waits for one.
+  EXPECT_EQ(ActiveColour(), "Original");
+  // With an active option from the start, the quick colour panel's button shows from the start.
   SceneObject* colourButton = Find("Canvas/MainScreen/Configure/ColourOptionsButton");
   ASSERT_NE(colourButton, nullptr);
-  EXPECT_FALSE(colourButton->activeSelf());
+  EXPECT_TRUE(colourButton->activeInHierarchy());
   h.Step(30 - h.framesStepped());  // frames up to 29
 
   SceneObject* panel = Find("Canvas/MenuPanel");
@@ -158,23 +160,37 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   EXPECT_TRUE(panel->activeInHierarchy());
   auto* builder = Find("Canvas/MenuPanel/Menu")->GetComponent<Level_1ScrollBuilder>();
   ASSERT_TRUE(builder && builder->IsBuilt());
-  // One option per variant, each showing its variant's swatch, in the file's order.
+  // The original first, then one option per variant, each showing its swatch, in the file's
+  // order; the original, active, leads the row.
   SceneObject* row = Find("Canvas/MenuPanel/Menu/MainScroll/Viewport/Content/Row_CAR_EXTERIOR_COLOR/Viewport/Content");
   ASSERT_NE(row, nullptr);
   std::vector<BasicCarPreset*> offered = AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
-  ASSERT_EQ(offered.size(), 2u);
-  ASSERT_EQ(row->transform()->childCount(), 2);
-  for (int i = 0; i < 2; ++i) {
-    Image* image = row->transform()->GetChild(i)->gameObject()->GetComponent<Image>();
+  ASSERT_EQ(offered.size(), 3u);
+  ASSERT_EQ(row->transform()->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* option = row->transform()->GetChild(i)->gameObject();
+    Image* image = option->GetComponent<Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->sprite.Get(), offered[size_t(i)]->partSprite.Get()) << i;
   }
-  EXPECT_EQ(offered[0]->partId, "Red");
-  EXPECT_EQ(offered[1]->partId, "Blue");
+  EXPECT_EQ(offered[0]->partId, "Original");
+  EXPECT_EQ(offered[0]->name, "Original");
+  EXPECT_EQ(offered[1]->partId, "Red");
+  EXPECT_EQ(offered[2]->partId, "Blue");
 
   h.Step(40);  // frame 99: level 1 on the colour column, nothing applied
   EXPECT_EQ(builder->CurrentLevel(), 1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
+  // The column highlights the original (the option tapped, and the one the car shows).
+  SceneObject* column = Find("Canvas/MenuPanel/Menu/MainScroll/Viewport/Content/Row_CAR_EXTERIOR_COLOR/Viewport/Content");
+  ASSERT_NE(column, nullptr);
+  ASSERT_EQ(column->transform()->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    Transform* option = column->transform()->GetChild(i);
+    ASSERT_NE(option->gameObject()->GetComponent<ButtonGroupItemUniversal>(), nullptr);
+    ASSERT_GT(option->childCount(), 0);
+    EXPECT_EQ(option->GetChild(0)->gameObject()->activeSelf(), i == 0) << i;
+  }
 
   h.Step(30);  // frame 129: Blue maps the paint only
   EXPECT_EQ(ActiveColour(), "Blue");
@@ -184,7 +200,7 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   EXPECT_EQ(ActiveColour(), "Red");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"RedPaint", "BlackTrim", "Glass", "Rubber"}));
 
-  h.Step(30);  // frame 189: Blue again: the trim is back to the model's own
+  h.Step(15);  // frame 174: Blue again: the trim is back to the model's own
   EXPECT_EQ(ActiveColour(), "Blue");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
 
@@ -192,12 +208,18 @@ TEST_F(ModelShowroomTest, TheMenuOffersTheVariantsAndATapSwitchesOnlyTheirSlots)
   const std::string blueCode = ConfigurationCode::Encode("car.gltf", {{PresetGroups::CAR_EXTERIOR_COLOR, "Blue"}});
   EXPECT_EQ(Find("Canvas/MenuPanel/ShareLine/Text")->GetComponent<Text>()->text, "Code " + blueCode);
 
+  h.Step(15);  // frame 189: the original: every slot shows the model's own material again
+  EXPECT_EQ(ActiveColour(), "Original");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
+  const std::string originalCode = ConfigurationCode::Encode("car.gltf", {{PresetGroups::CAR_EXTERIOR_COLOR, "Original"}});
+  EXPECT_EQ(Find("Canvas/MenuPanel/ShareLine/Text")->GetComponent<Text>()->text, "Code " + originalCode);
+  EXPECT_NE(originalCode, blueCode);
+
   h.Step(100);  // frame 289: back to level 0, then closed
   EXPECT_EQ(builder->CurrentLevel(), 0);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(Find("Canvas/MainScreen")->activeSelf());
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
-  // A variant is active now: the quick colour panel's button is back on the main screen.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
   EXPECT_TRUE(colourButton->activeInHierarchy());
 }
 
@@ -213,14 +235,44 @@ TEST_F(ModelShowroomTest, TheQuickColourPanelOffersTheSwatchesAndATapApplies) {
   h.Step(3);
   SceneObject* content = Find("Canvas/MainScreen/ColourOptions/Content");
   ASSERT_TRUE(content && content->activeInHierarchy());
-  ASSERT_EQ(content->transform()->childCount(), 2);
-  SceneObject* blue = content->transform()->GetChild(1)->gameObject();
-  EXPECT_EQ(blue->GetComponent<Image>()->sprite.Get(),
-            AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR)[1]->partSprite.Get());
+  // The original's swatch first, then the variants'.
+  std::vector<BasicCarPreset*> offered = AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  ASSERT_EQ(offered.size(), 3u);
+  ASSERT_EQ(content->transform()->childCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(content->transform()->GetChild(i)->gameObject()->GetComponent<Image>()->sprite.Get(), offered[size_t(i)]->partSprite.Get())
+        << i;
+  SceneObject* blue = content->transform()->GetChild(2)->gameObject();
   blue->GetComponent<Button>()->onClick.Invoke();
   h.Step(2);
   EXPECT_EQ(ActiveColour(), "Blue");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
+  // Red (started with) mapped the trim too; the original puts back every slot.
+  SceneObject* original = content->transform()->GetChild(0)->gameObject();
+  original->GetComponent<Button>()->onClick.Invoke();
+  h.Step(2);
+  EXPECT_EQ(ActiveColour(), "Original");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
+}
+
+// Started without a variant, the quick colour panel marks the original, the car's option.
+TEST_F(ModelShowroomTest, TheQuickColourPanelMarksTheOriginalAtTheStart) {
+  Open(WriteCar(dir, 1.0f, true));
+  ASSERT_NE(PlacedCar(), nullptr);
+  SceneObject* colourButton = Find("Canvas/MainScreen/Configure/ColourOptionsButton");
+  ASSERT_TRUE(colourButton && colourButton->activeInHierarchy());
+  colourButton->GetComponent<Button>()->onClick.Invoke();
+  h.Step(3);
+  SceneObject* content = Find("Canvas/MainScreen/ColourOptions/Content");
+  ASSERT_TRUE(content && content->activeInHierarchy());
+  ASSERT_EQ(content->transform()->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    auto* item = content->transform()->GetChild(i)->gameObject()->GetComponent<ButtonGroupItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->active, i == 0) << i;
+  }
+  // Marking applied nothing.
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
 }
 
 // --config on the model scene (as showroom sets it): applied once the car exists; what does not
@@ -236,6 +288,33 @@ TEST_F(ModelShowroomTest, AConfigurationCodeIsAppliedOnceTheCarExists) {
   EXPECT_EQ(ActiveColour(), "Blue");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"BluePaint", "Trim", "Glass", "Rubber"}));
   EXPECT_FALSE(Find("Canvas/ConfigurationMessage")->activeSelf());
+}
+
+// The code of the car on its original, taken from the live car, brings a car started on a
+// variant back to the model's own materials, and reads back as the same code.
+TEST_F(ModelShowroomTest, TheCodeOfTheOriginalRoundTrips) {
+  Open(WriteCar(dir, 1.0f, true));
+  ASSERT_NE(PlacedCar(), nullptr);
+  ASSERT_EQ(ActiveColour(), "Original");
+  const std::string code = ConfigurationCode::Of("car.gltf", *AppController::instance);
+  EXPECT_EQ(code, ConfigurationCode::Encode("car.gltf", {{PresetGroups::CAR_EXTERIOR_COLOR, "Original"}}));
+  std::string error;
+  auto content = ConfigurationCode::Parse(code, error);
+  ASSERT_TRUE(content) << error;
+  ASSERT_EQ(content->presets.size(), 1u);
+  EXPECT_EQ(content->presets[0].hash, ConfigurationCode::PresetHash("Original"));
+
+  AppController::instance->ActivatePreset(AppController::instance->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR)[1]);
+  ASSERT_EQ(ActiveColour(), "Red");
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"RedPaint", "BlackTrim", "Glass", "Rubber"}));
+  ConfigurationCode::Result r = ConfigurationCode::Apply(code, "car.gltf", *AppController::instance);
+  EXPECT_TRUE(r.accepted);
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.activated.size(), 1u);
+  EXPECT_EQ(r.activated[0]->name, "Original");
+  EXPECT_EQ(ActiveColour(), "Original");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Paint", "Trim", "Glass", "Rubber"}));
+  EXPECT_EQ(ConfigurationCode::Of("car.gltf", *AppController::instance), code);
 }
 
 TEST_F(ModelShowroomTest, AConfigurationCodeOfAnotherCarKeepsTheStartAndSaysSoOnScreen) {

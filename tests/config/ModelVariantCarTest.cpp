@@ -43,17 +43,25 @@ TEST_F(ModelVariantCarTest, CreationMakesTheCarOfferingTheVariantsFromTheStartVa
   ASSERT_NE(car, nullptr);
   ASSERT_EQ(maker->Presets().presets.size(), 2u);
   std::vector<BasicCarPreset*> offered = car->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
-  ASSERT_EQ(offered.size(), 2u);
-  EXPECT_EQ(offered[0]->partId, "Sport");
-  EXPECT_EQ(offered[1]->partId, "Classic");
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], maker->Presets().original.get());
+  EXPECT_EQ(offered[1]->partId, "Sport");
+  EXPECT_EQ(offered[2]->partId, "Classic");
   EXPECT_EQ(Colour(root), "Classic");
   EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint_blue", "glass"}));
+}
+
+TEST_F(ModelVariantCarTest, WithoutAStartVariantTheOriginalIsActive) {
+  MakeCar("");
+  EXPECT_EQ(Colour(root), "Original");
+  EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint", "glass"}));
+  EXPECT_TRUE(h.log().Contains("Model variants offered as exterior colours: Sport, Classic; the model's own materials shown"));
 }
 
 TEST_F(ModelVariantCarTest, StartVariantThatIsNoneOfTheModelsKeepsItsOwnMaterialsWithAWarning) {
   MakeCar("Racing");
   ASSERT_NE(root->GetComponent<CarObject>(), nullptr);
-  EXPECT_EQ(Colour(root), "(none)");
+  EXPECT_EQ(Colour(root), "Original");
   EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint", "glass"}));
   EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "startVariant: expected one of the model's variants, got \"Racing\""));
 }
@@ -77,13 +85,31 @@ TEST_F(ModelVariantCarTest, ACopyOfAMadeCarSwitchesItsOwnRenderersOnly) {
   EXPECT_EQ(Colour(copy), "Sport");
   EXPECT_EQ(SlotNames(copyBody), (std::vector<std::string>{"paint_red", "glass"}));
 
-  BasicCarPreset* classic = copyCar->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR)[1];
+  std::vector<BasicCarPreset*> offered = copyCar->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  ASSERT_EQ(offered.size(), 3u);
+  BasicCarPreset* classic = offered[2];
   copyCar->ActivatePreset(classic);
   EXPECT_EQ(SlotNames(copyBody), (std::vector<std::string>{"paint_blue", "glass"}));
   EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint_red", "glass"}));
   EXPECT_EQ(Colour(root), "Sport");
-  // Each car has presets of its own.
+  // Each car has presets of its own, the original too.
   EXPECT_FALSE(root->GetComponent<CarObject>()->IsPresetActive(classic));
+  copyCar->ActivatePreset(offered[0]);
+  EXPECT_EQ(Colour(copy), "Original");
+  EXPECT_EQ(SlotNames(copyBody), (std::vector<std::string>{"paint", "glass"}));
+  EXPECT_EQ(SlotNames(body), (std::vector<std::string>{"paint_red", "glass"}));
+}
+
+TEST_F(ModelVariantCarTest, ACopyOfACarStartedOnTheOriginalStartsOnItsOwnOriginal) {
+  ModelVariantCar* maker = MakeCar("");
+  SceneObject* copy = h.scene().Instantiate(*root);
+  ASSERT_NE(copy, nullptr);
+  auto* copyMaker = copy->GetComponent<ModelVariantCar>();
+  ASSERT_NE(copyMaker, nullptr);
+  ASSERT_TRUE(copyMaker->Presets().original);
+  EXPECT_NE(copyMaker->Presets().original.get(), maker->Presets().original.get());
+  EXPECT_EQ(copy->GetComponent<CarObject>()->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR),
+            copyMaker->Presets().original.get());
 }
 
 }  // namespace

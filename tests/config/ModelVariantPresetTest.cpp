@@ -42,11 +42,18 @@ class ModelVariantPresetTest : public ::testing::Test, public CarFixture {
 };
 
 TEST_F(ModelVariantPresetTest, OnePresetPerVariantInTheExteriorColourGroupWithItsSwatch) {
+  // The paint's own colour, which the original's swatch shows (the first slot a variant maps).
+  body->sharedMaterials()[0]->SetColor(Color(0.0f, 0.2158605f, 0.0f));
   ModelVariantPresets built = BuildVariantPresets(*variants);
   ASSERT_EQ(built.presets.size(), 2u);
   EXPECT_EQ(built.presets[0]->name, "Sport");
   EXPECT_EQ(built.presets[1]->partId, "Classic");
-  for (auto& p : built.presets) {
+  ASSERT_TRUE(built.original);
+  EXPECT_EQ(built.original->name, "Original");
+  EXPECT_EQ(built.original->partId, "Original");
+  std::vector<std::shared_ptr<ModelVariantPreset>> all = built.presets;
+  all.push_back(built.original);
+  for (auto& p : all) {
     EXPECT_EQ(p->groupId, PresetGroups::CAR_EXTERIOR_COLOR);
     std::string field;
     EXPECT_EQ(p->CheckFields(field), "");
@@ -60,8 +67,15 @@ TEST_F(ModelVariantPresetTest, OnePresetPerVariantInTheExteriorColourGroupWithIt
   EXPECT_EQ(std::vector<uint8_t>(red.begin(), red.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
   const auto& blue = built.presets[1]->partSprite->texture->pixels;
   EXPECT_EQ(std::vector<uint8_t>(blue.begin(), blue.begin() + 4), (std::vector<uint8_t>{0, 0, 128, 255}));
+  const auto& own = built.original->partSprite->texture->pixels;
+  EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.begin() + 4), (std::vector<uint8_t>{0, 128, 0, 255}));
+  EXPECT_EQ(built.original->partSprite->texture->width, VARIANT_SWATCH_SIZE);
   EXPECT_EQ(built.Find("Classic"), built.presets[1].get());
   EXPECT_EQ(built.Find("classic"), nullptr);
+  // The original is offered but is no variant.
+  EXPECT_EQ(built.Find("Original"), nullptr);
+  EXPECT_EQ(built.Offered("Original"), built.original.get());
+  EXPECT_EQ(built.Offered("Classic"), built.presets[1].get());
   // Building reads the defaults and changes nothing.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
 }
@@ -70,10 +84,14 @@ TEST_F(ModelVariantPresetTest, VariantsApplyThroughTheCarAndOnlyTheirSlotsChange
   ModelVariantPresets built = BuildVariantPresets(*variants);
   CarObject* car = AddVariantCar(*root, built, nullptr);
   ASSERT_NE(car, nullptr);
-  // Without a starting variant the model keeps its own materials.
+  // Without a starting variant the model keeps its own materials: the original is active,
+  // offered first.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
-  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), nullptr);
-  EXPECT_EQ(car->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR).size(), 2u);
+  EXPECT_EQ(car->GetCurrentConfigurationItem(PresetGroups::CAR_EXTERIOR_COLOR), built.original.get());
+  std::vector<BasicCarPreset*> offered = car->GetCarPartsPreset(PresetGroups::CAR_EXTERIOR_COLOR);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], built.original.get());
+  EXPECT_EQ(offered[1], built.presets[0].get());
 
   ModelVariantPreset* sport = built.presets[0].get();
   ModelVariantPreset* classic = built.presets[1].get();
@@ -89,6 +107,50 @@ TEST_F(ModelVariantPresetTest, VariantsApplyThroughTheCarAndOnlyTheirSlotsChange
   EXPECT_EQ(Shown(), (std::vector<std::string>{"paint_red", "trim_black", "glass", "rim"}));
   // Shared materials are put in place, not copies.
   EXPECT_FALSE(body->OwnsMaterial(body->sharedMaterials()[0].Get()));
+}
+
+TEST_F(ModelVariantPresetTest, TheOriginalGivesBackEveryRenderersOwnMaterials) {
+  const std::vector<Material*> ownBody = {body->sharedMaterials()[0].Get(), body->sharedMaterials()[1].Get(),
+                                          body->sharedMaterials()[2].Get()};
+  Material* ownRim = wheel->sharedMaterials()[0].Get();
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  CarObject* car = AddVariantCar(*root, built, built.Find("Sport"));
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"paint_red", "trim_black", "glass", "rim"}));
+  // From each variant (Sport maps paint and trim, Classic paint and the wheel) back to the original.
+  for (const char* variant : {"Sport", "Classic"}) {
+    SCOPED_TRACE(variant);
+    car->ActivatePreset(built.Find(variant));
+    EXPECT_NE(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
+    car->ActivatePreset(built.original.get());
+    EXPECT_TRUE(car->IsPresetActive(built.original.get()));
+    EXPECT_FALSE(car->IsPresetActive(built.Find(variant)));
+    // The very materials the model came with, mapped slots and the unmapped glass alike.
+    for (size_t i = 0; i < ownBody.size(); ++i) EXPECT_EQ(body->sharedMaterials()[i].Get(), ownBody[i]) << i;
+    EXPECT_EQ(wheel->sharedMaterials()[0].Get(), ownRim);
+  }
+  // Applying the original twice changes nothing more.
+  car->ActivatePreset(built.original.get());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"paint", "trim", "glass", "rim"}));
+}
+
+TEST_F(ModelVariantPresetTest, AVariantNamedOriginalKeepsItsNameAndTheOriginalTakesAnotherId) {
+  variants->variants[1] = "Original";
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  ASSERT_TRUE(built.original);
+  EXPECT_EQ(built.original->name, "Original");
+  EXPECT_NE(built.original->partId, "Original");
+  EXPECT_NE(built.original->partId, "Sport");
+  EXPECT_EQ(built.Find("Original"), built.presets[1].get());
+  EXPECT_EQ(built.Offered("Original"), built.presets[1].get());
+  EXPECT_EQ(built.Offered(built.original->partId), built.original.get());
+}
+
+TEST_F(ModelVariantPresetTest, AModelWithoutVariantsHasNoOriginal) {
+  variants->variants.clear();
+  variants->bindings.clear();
+  ModelVariantPresets built = BuildVariantPresets(*variants);
+  EXPECT_FALSE(built.original);
+  EXPECT_TRUE(built.presets.empty());
 }
 
 TEST_F(ModelVariantPresetTest, StartingVariantIsActiveOnCreation) {

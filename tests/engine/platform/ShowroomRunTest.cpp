@@ -292,6 +292,10 @@ TEST(ShowroomRunTest, VariantOfAModelIsCheckedByName) {
   fs::path dir = TempDir("variants");
   const std::string model = WriteVariantSquare(dir).string();
   auto unknown = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--data", DATA, "--model", model, "--variant", "Green"});
+  // The model's own materials are an option of the menu, not a variant: never listed, not taken.
+  auto original = RunArgs({"--backend", "null", "--headless", "--frames", "1", "--data", DATA, "--model", model, "--variant", "Original"});
+  EXPECT_EQ(original.code, ShowroomExit::BAD_ARGUMENTS);
+  EXPECT_NE(original.err.find("has no variant \"Original\"; its variants: \"Red\", \"Blue\"\n"), std::string::npos) << original.err;
   EXPECT_EQ(unknown.code, ShowroomExit::BAD_ARGUMENTS);
   EXPECT_NE(unknown.err.find("square.gltf has no variant \"Green\"; its variants: \"Red\", \"Blue\""), std::string::npos) << unknown.err;
 
@@ -360,18 +364,23 @@ TEST_F(ShowroomPixelsTest, ModelStartsWithTheConfigurationOfACode) {
   const std::string model = WriteVariantSquare(dir).string();
   const std::string blue = ConfigurationCode::Encode("square.gltf", {{"CAR_EXTERIOR_COLOR", "Blue"}});
   const std::string other = ConfigurationCode::Encode("other.glb", {{"CAR_EXTERIOR_COLOR", "Blue"}});
-  const std::string ownCode = ConfigurationCode::Encode("square.gltf", {});
+  // Without a variant the car stands on its original option, which its code names.
+  const std::string ownCode = ConfigurationCode::Encode("square.gltf", {{"CAR_EXTERIOR_COLOR", "Original"}});
+  enum Shade { BLUE, NOT_BLUE, GREY };
   struct Case {
     std::vector<std::string> extra;
     std::string log;  // a line the run writes
-    bool isBlue;
+    Shade shade;
   };
   const std::vector<Case> cases = {
-      {{"--config", blue}, "Configuration code of square.gltf: " + blue, true},
-      {{"--variant", "Red", "--config", blue}, "applied to square.gltf: 1 of 1 options", true},
-      {{"--config", other}, "is for another car, not square.gltf; the default configuration is kept", false},
-      {{"--config", "not-a-code!"}, "refused: '!' at place 11 is not a code character", false},
-      {{}, "Configuration code of square.gltf: " + ownCode, false},
+      {{"--config", blue}, "Configuration code of square.gltf: " + blue, BLUE},
+      {{"--variant", "Red", "--config", blue}, "applied to square.gltf: 1 of 1 options", BLUE},
+      {{"--config", other}, "is for another car, not square.gltf; the default configuration is kept", NOT_BLUE},
+      {{"--config", "not-a-code!"}, "refused: '!' at place 11 is not a code character", NOT_BLUE},
+      {{}, "Configuration code of square.gltf: " + ownCode, GREY},
+      // The original's code takes a car started on a variant back to the model's own grey.
+      {{"--variant", "Red", "--config", ownCode}, "applied to square.gltf: 1 of 1 options", GREY},
+      {{"--variant", "Blue", "--config", ownCode}, "Configuration code of square.gltf: " + ownCode, GREY},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -387,8 +396,9 @@ TEST_F(ShowroomPixelsTest, ModelStartsWithTheConfigurationOfACode) {
     auto img = LoadPng(shot);
     ASSERT_TRUE(img);
     const glm::ivec4 centre = img->At(32, 18);
-    if (c.isBlue) EXPECT_GT(centre.z, centre.x + 40) << centre.x << "," << centre.z;
+    if (c.shade == BLUE) EXPECT_GT(centre.z, centre.x + 40) << centre.x << "," << centre.z;
     else EXPECT_LT(centre.z, centre.x + 20) << centre.x << "," << centre.z;
+    if (c.shade == GREY) EXPECT_LT(std::abs(centre.x - centre.z), 20) << centre.x << "," << centre.z;
   }
 }
 
