@@ -18,6 +18,8 @@ import bpy
 import numpy as np
 from array import array
 from mathutils import Matrix, Vector
+from mathutils.bvhtree import BVHTree
+from mathutils.interpolate import poly_3d_calc
 
 ARGS = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
 OUT = os.path.abspath(ARGS[0] if ARGS else "data/cars/aurelia")
@@ -442,14 +444,89 @@ def build_body(root):
     doors = {}
     for t, name, side in ((T_DOOR_L, "Door_FL", 1.0), (T_DOOR_R, "Door_FR", -1.0)):
         d = extract(shell, [t], name, ["Paint", "DoorCard"])
-        # A shut line: the skin pulled in a little from the opening's edge.
-        c = sum((v.co for v in d.data.vertices), Vector()) / len(d.data.vertices)
-        for v in d.data.vertices:
-            off = v.co - c
-            v.co = c + Vector((off.x, off.y * 0.9955, off.z * 0.990))
+        inset_edge(d, SHUT_GAP)
         doors[side] = d
     bpy.data.objects.remove(shell)
     return body, doors
+
+
+SHUT_GAP = 0.008   # under about 5 mm the line falls below a pixel in the close views and breaks up
+
+
+def inset_edge(o, gap):
+    """A shut line of even width: the panel's outline pulled back along the surface by gap."""
+    bm = bmesh.new()
+    bm.from_mesh(o.data)
+
+    # The top edge along the belt meets the door's own glass, not the body: it stays where it is.
+    belt = 0.78
+    sides = set(e for e in bm.edges if e.is_boundary and min(v.co.z for v in e.verts) < belt)
+    moves = []
+    for v in bm.verts:
+        if not v.is_boundary or v.co.z >= belt:
+            continue
+        n = v.normal
+        inward = Vector()
+        for e in v.link_edges:
+            if e in sides:
+                # The edge's in-surface perpendicular, turned towards its face.
+                t = (e.other_vert(v).co - v.co).normalized()
+                perp = n.cross(t).normalized()
+                f = e.link_faces[0]
+                if perp.dot(f.calc_center_median() - v.co) < 0:
+                    perp = -perp
+                inward += perp
+        if inward.length < 1e-9:
+            continue
+        inward.normalize()
+        # At a corner the two sides' perpendiculars add up; each side must still move by gap.
+        cos_half = max(0.5, min(abs(inward.dot(n.cross((e.other_vert(v).co - v.co).normalized()).normalized()))
+                                for e in v.link_edges if e in sides))
+        moves.append((v, inward * (gap / cos_half)))
+    for v, m in moves:
+        v.co += m
+    bm.to_mesh(o.data)
+    bm.free()
+
+
+def smooth_normals_from(o, ref, mat_name="Paint", reach=0.003):
+    """Custom split normals for the faces of o (material mat_name) lying on the surface ref, taken
+    from ref's smooth normals. Decimating and cutting the arches leaves long thin triangles over the
+    curved fender; their own normals show as faceted patches in the highlights."""
+    rbm = bmesh.new()
+    rbm.from_mesh(ref.data)
+    rbm.transform(ref.matrix_world)
+    rbm.normal_update()
+    rbm.faces.ensure_lookup_table()
+    tree = BVHTree.FromBMesh(rbm)
+    me = o.data
+    me.use_auto_smooth = True
+    me.calc_normals_split()
+    to_world = o.matrix_world
+    rot = to_world.to_3x3()
+    slot = [i for i, m in enumerate(me.materials) if m is not None and m.name == mat_name]
+    out = [(0.0, 0.0, 0.0)] * len(me.loops)
+    done = 0
+    for poly in me.polygons:
+        if poly.material_index not in slot:
+            continue
+        fn = (rot @ poly.normal).normalized()
+        for li in poly.loop_indices:
+            p = to_world @ me.vertices[me.loops[li].vertex_index].co
+            loc, _, idx, dist = tree.find_nearest(p)
+            if loc is None or dist > reach:
+                continue
+            f = rbm.faces[idx]
+            w = poly_3d_calc([v.co for v in f.verts], loc)
+            sn = sum((v.normal * wi for v, wi in zip(f.verts, w)), Vector()).normalized()
+            # The arch's cut faces meet the skin at a right angle; they keep their own normals.
+            if sn.dot(fn) < 0.5:
+                continue
+            out[li] = tuple((rot.inverted() @ sn).normalized())
+            done += 1
+    me.normals_split_custom_set(out)
+    rbm.free()
+    print("AURELIA smooth normals on", o.name, done, "of", len(me.loops), "corners")
 
 
 GH_Z = [COWL, 0.74, 0.52, 0.34, 0.22, SUNROOF_FRONT, -0.13, SUNROOF_REAR, DOOR_REAR, -0.66, -0.84, -1.02,
@@ -1415,15 +1492,20 @@ def main():
 
     bpy.context.view_layer.update()
     rear_strip = [belt_strip(body, s, DOOR_REAR - 0.01, -1.0, lambda z: top_y(belt_w(z), z) - 0.03) for s in (1, -1)]
+    skin_ref = body.copy()
+    skin_ref.data = body.data.copy()
     solidify(body, 0.02)
+    # Decimated before the arches are cut, so the cut's outline stays the cylinder's clean curve.
+    decimate(body, 0.5)
     for c in arch_cutters():
         boolean_cut(body, c)
         bpy.data.objects.remove(c)
-    decimate(body, 0.5)
     body = join(body, trims + rear_strip)
     reorder_slots(body, ["Paint", "BodyInner"])
     body.name = "Body"
     set_smooth(body, True, 50)
+    smooth_normals_from(body, skin_ref)
+    bpy.data.objects.remove(skin_ref)
     liners = arch_liners(root)
 
     roof_centre = (0.0, table(ROOF_LINE, -0.13), -0.13)
