@@ -141,10 +141,10 @@ void OptionDependencyMark::Show(bool met, const std::string& needs) {
   met_ = met;
   needs_ = needs;
   SceneObject* note = Note();
-  if (!met && !note) note = MakeNote();
+  if (!met && !note && showNote) note = MakeNote();
   if (!note) return;
   if (Text* text = NoteText(note)) text->text = needs;
-  note->SetActive(!met);
+  note->SetActive(!met && showNote);
 }
 
 }  // namespace showroom

@@ -31,9 +31,12 @@ class OptionDependencyMark : public Component {
   // Where the active presets come from; answers none while there is no car to ask.
   using ProviderSource = std::function<ICarInfoProvider*()>;
 
+  // Off: the picture is only dimmed, without the note.
+  bool showNote = true;
+
   OptionDependencyMark() = default;
   // The copy marks nothing until it is given a preset; its note is found again by name.
-  OptionDependencyMark(const OptionDependencyMark& o) : Component(o) {}
+  OptionDependencyMark(const OptionDependencyMark& o) : Component(o), showNote(o.showNote) {}
 
   // The preset shown on this button, and the source of the car's configuration; checks at once.
   void SetPreset(BasicCarPreset* preset, ProviderSource source);

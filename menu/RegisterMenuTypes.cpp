@@ -89,6 +89,7 @@ void RegisterMenuTypes() {
       .Base<Component>()
       .Field("componentsRoot", &UIComponentFitter::componentsRoot)
       .Field("componentPrefab", &UIComponentFitter::componentPrefab)
+      .Field("dependencyNotes", &UIComponentFitter::dependencyNotes)
       .Method("SetGroupId", &UIComponentFitter::SetGroupId);
   // Added by the menus to option buttons whose preset needs another option; set up in code.
   reg.Register<OptionDependencyMark>("OptionDependencyMark").Base<Component>().Method("Refresh", &OptionDependencyMark::Refresh);

@@ -43,6 +43,7 @@ Routine UIComponentFitter::OnEnableCoroutine(ICarInfoProvider* cip) {
     // Dependencies are not enforced here, only shown; a reused entry drops its old mark.
     auto* mark = entry->GetComponent<OptionDependencyMark>();
     if (!mark && !preset->partDependencies.empty()) mark = entry->AddComponent<OptionDependencyMark>();
+    if (mark) mark->showNote = dependencyNotes;
     if (mark)
       mark->SetPreset(preset, [self = Ref<UIComponentFitter>(this)]() -> ICarInfoProvider* {
         UIComponentFitter* fitter = self.Get();

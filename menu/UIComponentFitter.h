@@ -23,11 +23,18 @@ class UIComponentFitter : public Component {
   Ref<Transform> componentsRoot;
   // Must carry an Image and a ButtonGroupItem.
   Ref<Template> componentPrefab;
+  // Entries whose option needs another one are dimmed; with this on they also carry the note
+  // naming what it needs (off where the entries are too small to read it).
+  bool dependencyNotes = true;
 
   UIComponentFitter() = default;
   // Settings and group only: a copy finds its own provider and runs its own fill.
   UIComponentFitter(const UIComponentFitter& o)
-      : Component(o), componentsRoot(o.componentsRoot), componentPrefab(o.componentPrefab), groupId(o.groupId) {}
+      : Component(o),
+        componentsRoot(o.componentsRoot),
+        componentPrefab(o.componentPrefab),
+        dependencyNotes(o.dependencyNotes),
+        groupId(o.groupId) {}
 
   virtual void SetGroupId(const std::string& newGroupId) { groupId = newGroupId; }
   const std::string& GroupId() const { return groupId; }

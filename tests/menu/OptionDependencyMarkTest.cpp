@@ -298,5 +298,30 @@ TEST_F(FitterDependencyMarkTest, EntriesOfDependentPresetsAreMarkedAndReusedEntr
   EXPECT_EQ(std::count(met.begin(), met.end(), false), 1);
 }
 
+// Entries too small for the note (the floating card's) are only dimmed; a reused entry that had
+// a note from a panel with notes loses it.
+TEST_F(FitterDependencyMarkTest, WithoutNotesAnUnmetEntryIsOnlyDimmed) {
+  BasicCarPreset* white = car.Add("white", PresetGroups::CAR_EXTERIOR_COLOR);
+  car.Add("matte", PresetGroups::CAR_EXTERIOR_COLOR, "aero");
+  car.active = {white, car.Add("sport", PresetGroups::WHEELS)};
+  car.Add("aero", PresetGroups::WHEELS, "", "aero_wheels");
+  panel->SetActive(true);
+  ASSERT_EQ(entries->transform()->childCount(), 2);
+  ASSERT_NE(MarkOf(1), nullptr);
+  ASSERT_EQ(NoteLine(MarkOf(1)), "Needs Aero wheels");
+
+  panel->SetActive(false);
+  fitter->dependencyNotes = false;
+  panel->SetActive(true);
+  h.Step();
+  OptionDependencyMark* mark = nullptr;
+  for (int i = 0; i < entries->transform()->childCount(); ++i)
+    if (MarkOf(i) && MarkOf(i)->Preset() && MarkOf(i)->Preset()->partId == "matte") mark = MarkOf(i);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->IsMet());
+  EXPECT_EQ(NoteLine(mark), "");
+  EXPECT_LT(mark->GetComponent<Image>()->color.a, 1.f) << "still dimmed";
+}
+
 }  // namespace
 }  // namespace showroom::test

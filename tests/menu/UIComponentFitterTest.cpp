@@ -226,7 +226,7 @@ TEST(UIComponentFitterRegistration, ScenesNameTheSettingsAndSetGroupId) {
   ASSERT_NE(d, nullptr);
   std::vector<std::string> names;
   for (const FieldDesc* f : d->AllFields()) names.push_back(f->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"componentsRoot", "componentPrefab"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"componentsRoot", "componentPrefab", "dependencyNotes"}));
   EXPECT_NE(d->FindMethod("SetGroupId"), nullptr);
 }
 

@@ -210,7 +210,7 @@ TEST(UIComponentFitterVRRegistration, FieldsInOrder) {
   ASSERT_NE(d, nullptr);
   std::vector<std::string> names;
   for (const FieldDesc* f : d->AllFields()) names.push_back(f->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"componentsRoot", "componentPrefab", "toolTipImage", "sprites"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"componentsRoot", "componentPrefab", "dependencyNotes", "toolTipImage", "sprites"}));
   for (const char* m : {"SetGroupId", "SetPosition"}) EXPECT_NE(d->FindMethod(m), nullptr) << m;
 }
 
