@@ -6,7 +6,7 @@ preset of data/presets/aurelia/, its colours read from the materials the preset 
 designs, interiors a seat in the upholstery on the trim colour, panels the dash strip, belts a
 strap with its buckle, dials a small gauge (a glowing dial with a halo), stitching a seam on
 leather, roofs the coupe's side outline with the roof in its colour. Writes each PNG with its
-sprite asset. Plain Python (zlib only).
+sprite asset. Plain Python (the drawing helpers of tools/menuart/picture.py).
 
     python3 tools/aurelia/swatches/make_swatches.py [data_dir]
 """
@@ -14,78 +14,16 @@ import json
 import math
 import os
 import re
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "menuart"))
+from picture import over, render, rounded_box as box, segment, to_srgb as srgb, write_png  # noqa: E402
 
 SIZE = 256
-SS = 2  # samples per pixel along each axis
-
-
-def write_png(path, w, h, rgba):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgba[y * w * 4:(y + 1) * w * 4])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def render(shade):
-    """shade(x, y) -> (r, g, b, a), sRGB in 0..1, for a point in pixel units (y down)."""
-    out = bytearray(SIZE * SIZE * 4)
-    n = SS * SS
-    for py in range(SIZE):
-        for px in range(SIZE):
-            r = g = b = a = 0.0
-            for sy in range(SS):
-                for sx in range(SS):
-                    cr, cg, cb, ca = shade(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                    r += cr * ca
-                    g += cg * ca
-                    b += cb * ca
-                    a += ca
-            if a > 0:
-                i = (py * SIZE + px) * 4
-                out[i:i + 4] = bytes((int(min(1, max(0, r / a)) * 255 + 0.5), int(min(1, max(0, g / a)) * 255 + 0.5),
-                                      int(min(1, max(0, b / a)) * 255 + 0.5), int(a / n * 255 + 0.5)))
-    return out
-
-
-def srgb(c):
-    return tuple(max(0.0, min(1.0, v)) ** (1 / 2.2) for v in c[:3])
 
 
 def mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
-
-
-def over(top, bottom):
-    ta = top[3]
-    a = ta + bottom[3] * (1 - ta)
-    if a <= 0:
-        return (0, 0, 0, 0)
-    return tuple((top[i] * ta + bottom[i] * bottom[3] * (1 - ta)) / a for i in range(3)) + (a,)
-
-
-def box(x, y, cx, cy, hw, hh, r):
-    """Signed distance to a rounded rectangle centred at (cx, cy)."""
-    qx = abs(x - cx) - hw + r
-    qy = abs(y - cy) - hh + r
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def segment(x, y, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(x - ax - t * dx, y - ay - t * dy)
 
 
 def cover(d):
@@ -388,7 +326,7 @@ def main():
             continue
         name = fname[:-len(".asset.json")]
         fields = read_json(os.path.join(presets, fname))["fields"]
-        write_png(os.path.join(out, name + ".png"), SIZE, SIZE, render(tiled(picture_for(data, fields))))
+        write_png(os.path.join(out, name + ".png"), SIZE, SIZE, render(SIZE, SIZE, tiled(picture_for(data, fields))))
         with open(os.path.join(out, name + ".asset.json"), "w") as f:
             f.write(json.dumps({"type": "Sprite", "fields": {"texture": f"ui/aurelia/{name}.png",
                                                              "rect": [0, 0, SIZE, SIZE]}}) + "\n")
