@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeCarProvider.h"
 #include "MenuFixture.h"
 #include "app/ObjectPooler.h"
 #include "config/BasicCarPreset.h"
@@ -16,47 +17,16 @@
 namespace showroom::test {
 namespace {
 
-// A car seen through its provider: presets by group and the active one per group.
-class StubCar : public ICarInfoProvider {
+// The provider's car, its presets made with dependencies and the asset name the note reads.
+class StubCar : public FakeProvider {
  public:
-  std::vector<std::shared_ptr<BasicCarPreset>> presets;
-  std::vector<BasicCarPreset*> active;
-
   BasicCarPreset* Add(const std::string& id, const std::string& group, const std::string& deps = "",
                       const std::string& assetName = "") {
-    auto p = std::make_shared<BasicCarPreset>();
+    BasicCarPreset* p = FakeProvider::Add(id, group);
     p->name = assetName.empty() ? id : assetName;
-    p->partId = id;
-    p->groupId = group;
     p->partDependencies = deps;
-    p->partSprite = sprites.emplace_back(std::make_shared<Sprite>()).get();
-    presets.push_back(p);
-    return p.get();
+    return p;
   }
-  BasicCarPreset* GetCurrentConfigurationItem(const std::string& g) const override {
-    for (BasicCarPreset* p : active)
-      if (p->groupId == g) return p;
-    return nullptr;
-  }
-  std::vector<BasicCarPreset*> GetCarPartsPreset(const std::string& g) const override {
-    std::vector<BasicCarPreset*> out;
-    for (auto& p : presets)
-      if (p->groupId == g) out.push_back(p.get());
-    return out;
-  }
-  std::string GetRegion() const override { return "EU"; }
-  bool IsPresetActive(const BasicCarPreset* b) const override {
-    return std::find(active.begin(), active.end(), b) != active.end();
-  }
-  void ActivatePreset(BasicCarPreset* b) override {
-    applied.push_back(b->partId);
-    std::erase_if(active, [&](BasicCarPreset* p) { return p->groupId == b->groupId; });
-    active.push_back(b);
-  }
-  std::vector<std::string> applied;
-
- private:
-  std::vector<std::shared_ptr<Sprite>> sprites;
 };
 
 const Color PICTURE{0.9f, 0.8f, 0.7f, 1.f};
